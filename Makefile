@@ -1,0 +1,46 @@
+# The two commands of the README: `make run` and `make test`. Everything else serves them.
+BUILD      ?= build
+JOBS       ?= $(shell nproc)
+CONFIG     ?= Release
+ARTEFACTS  := $(BUILD)/Calvetra_artefacts/$(CONFIG)
+APP        := $(ARTEFACTS)/Standalone/Calvetra
+TSAN_BUILD ?= build-tsan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_RUNS  ?= 100000
+
+.PHONY: all deps configure build run test unit tsan fuzz bench install clean
+
+all: build
+
+deps:
+	@./scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(CONFIG) > /dev/null
+
+build: configure
+	@cmake --build $(BUILD) --parallel $(JOBS)
+
+run: build
+	@./scripts/run-app.sh "$(APP)"
+
+# Every test through CTest under a private X server; then the sanitizer and fuzz runs.
+unit: build
+	@./scripts/run-ctest.sh $(BUILD)
+
+test: unit tsan fuzz
+
+tsan: deps
+	@./scripts/run-sanitized.sh thread $(TSAN_BUILD) $(JOBS)
+
+fuzz: deps
+	@./scripts/run-fuzz.sh $(FUZZ_BUILD) $(JOBS) $(FUZZ_RUNS)
+
+bench: build
+	@./scripts/run-bench.sh $(BUILD)
+
+install: build
+	@./scripts/install-user.sh "$(ARTEFACTS)"
+
+clean:
+	rm -rf $(BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,97 @@
+#include "PluginProcessor.h"
+#include "ParameterLayout.h"
+
+namespace
+{
+    juce::PropertiesFile::Options settingsFileOptions()
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = "Calvetra";
+        options.filenameSuffix = ".settings";
+        options.folderName = "Varnok/Calvetra";
+        options.osxLibrarySubFolder = "Application Support";
+        options.millisecondsBeforeSaving = 20;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        options.commonToAllUsers = false;
+        options.ignoreCaseOfKeyNames = false;
+        options.doNotSave = false;
+        options.processLock = nullptr;
+        return options;
+    }
+}
+
+Varnoktemp24AudioProcessor::Varnoktemp24AudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "Param", createParameterLayout())
+{
+    properties.setStorageParameters (settingsFileOptions());
+    formatManager.registerBasicFormats();
+}
+
+Varnoktemp24AudioProcessor::~Varnoktemp24AudioProcessor() = default;
+
+const juce::String Varnoktemp24AudioProcessor::getName() const { return "Calvetra"; }
+
+void Varnoktemp24AudioProcessor::prepareToPlay (double sampleRate, int /*samplesPerBlock*/)
+{
+    preparedSampleRate = sampleRate;
+}
+
+void Varnoktemp24AudioProcessor::releaseResources() {}
+
+void Varnoktemp24AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    juce::ignoreUnused (buffer);
+}
+
+double Varnoktemp24AudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool Varnoktemp24AudioProcessor::acceptsMidi() const { return false; }
+bool Varnoktemp24AudioProcessor::producesMidi() const { return false; }
+bool Varnoktemp24AudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* Varnoktemp24AudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool Varnoktemp24AudioProcessor::hasEditor() const { return true; }
+
+int Varnoktemp24AudioProcessor::getNumPrograms() { return 1; }
+int Varnoktemp24AudioProcessor::getCurrentProgram() { return 0; }
+void Varnoktemp24AudioProcessor::setCurrentProgram (int) {}
+const juce::String Varnoktemp24AudioProcessor::getProgramName (int) { return {}; }
+void Varnoktemp24AudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void Varnoktemp24AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::MemoryOutputStream stream (destData, true);
+    // copyState flushes values the host set since the last timer tick into the tree.
+    apvts.copyState().writeToStream (stream);
+}
+
+void Varnoktemp24AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto tree = juce::ValueTree::readFromData (data, (size_t) juce::jmax (0, sizeInBytes));
+
+    // A tree of another type is not our state, whatever else it holds.
+    if (tree.isValid() && tree.hasType (apvts.state.getType()))
+        apvts.replaceState (tree);
+}
+
+bool Varnoktemp24AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& out = layouts.getMainOutputChannelSet();
+
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == out;
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Varnoktemp24AudioProcessor();
+}

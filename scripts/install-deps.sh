@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the app need; quick when all are present.
+set -euo pipefail
+
+packages=(
+    build-essential cmake pkg-config clang libclang-rt-14-dev
+    juce-modules-source
+    libflac-dev libvorbis-dev libogg-dev
+    libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
+    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
+    libgtk-3-dev libwebkit2gtk-4.0-dev libcurl4-openssl-dev
+    libgtest-dev libbenchmark-dev
+    jackd2 xvfb xauth xdotool imagemagick zenity lilv-utils jalv
+    python3 sox
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+as_root() { if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo -E "$@"; fi; }
+export DEBIAN_FRONTEND=noninteractive
+# jackd2 asks about real-time priority; answer it up front so the install never waits.
+echo "jackd2 jackd/tweak_rt_limits boolean false" | as_root debconf-set-selections
+as_root apt-get update -qq
+as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"

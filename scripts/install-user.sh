@@ -1,0 +1,2 @@
+#!/usr/bin/env bash
+echo "install-user: not built yet"

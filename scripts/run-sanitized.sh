@@ -1,0 +1,2 @@
+#!/usr/bin/env bash
+echo "run-sanitized: not built yet"
