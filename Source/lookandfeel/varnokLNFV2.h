@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Choice selectors (a title over the name of the current choice) and two-label toggles. */
+class varnokLNFV2 : public juce::LookAndFeel_V4
+{
+public:
+    varnokLNFV2();
+
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&,
+                           bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+private:
+    // The toggle labels use the DIN face rather than whatever sans-serif the user's system has.
+    juce::Typeface::Ptr segmentFace, pixelFace, dinFace;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (varnokLNFV2)
+};
