@@ -1,2 +1,77 @@
 #!/usr/bin/env bash
-echo "install-user: not built yet"
+# Installs the built plug-ins and the stand-alone app for the current user; no root needed.
+# Usage: install-user.sh ARTEFACTS   (the folder holding VST3/, LV2/ and Standalone/)
+set -euo pipefail
+
+artefacts=${1:?usage: install-user.sh ARTEFACTS}
+vst3="$artefacts/VST3/Calvetra.vst3"
+lv2="$artefacts/LV2/Calvetra.lv2"
+app="$artefacts/Standalone/Calvetra"
+
+for item in "$vst3" "$lv2" "$app"; do
+    if [[ ! -e "$item" ]]; then
+        echo "install: $item is missing; build first (make build)." >&2
+        exit 1
+    fi
+done
+
+# A bundle is copied beside its destination first and swapped in whole, so an interrupted copy
+# never leaves a host a half-written plug-in.
+install_bundle()
+{
+    local source=$1 folder=$2
+    local name
+    name=$(basename "$source")
+    mkdir -p "$folder"
+    rm -rf "$folder/.$name.new"
+    cp -R "$source" "$folder/.$name.new"
+    rm -rf "${folder:?}/$name"
+    mv "$folder/.$name.new" "$folder/$name"
+    echo "installed $folder/$name"
+}
+
+# Exec= takes a quoted argument in which \ " ` $ are escaped, and the value as a whole escapes
+# backslashes once more; % is the field-code character.
+desktop_exec_argument()
+{
+    local s=$1
+    s=${s//\\/\\\\\\\\}
+    s=${s//\"/\\\\\"}
+    s=${s//\`/\\\\\`}
+    s=${s//\$/\\\\\$}
+    s=${s//%/%%}
+    printf '"%s"' "$s"
+}
+
+install_bundle "$vst3" "$HOME/.vst3"
+install_bundle "$lv2" "$HOME/.lv2"
+
+bin="$HOME/.local/bin"
+mkdir -p "$bin"
+install -m 755 "$app" "$bin/.calvetra.new"
+mv "$bin/.calvetra.new" "$bin/calvetra"
+echo "installed $bin/calvetra"
+
+applications="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+mkdir -p "$applications"
+cat > "$applications/calvetra.desktop" << EOF
+[Desktop Entry]
+Type=Application
+Version=1.0
+Name=Calvetra
+GenericName=Stereo Imager
+Comment=Stereo imaging and mid/side effect with an X/Y vector scope
+Exec=$(desktop_exec_argument "$bin/calvetra")
+Terminal=false
+Categories=AudioVideo;Audio;
+EOF
+echo "installed $applications/calvetra.desktop"
+
+if command -v update-desktop-database > /dev/null; then
+    update-desktop-database "$applications" > /dev/null 2>&1 || true
+fi
+
+case ":$PATH:" in
+    *":$bin:"*) ;;
+    *) echo "note: $bin is not on your PATH; the menu entry works regardless." ;;
+esac

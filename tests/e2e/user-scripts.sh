@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The scripts behind `make install` and `make run`, run against the real build in a private HOME.
+# Usage: user-scripts.sh ARTEFACTS
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+scripts="$here/../../scripts"
+# shellcheck source=lib.sh
+source "$here/lib.sh"
+
+artefacts=$(realpath "$1")
+
+e2e_setup
+# A HOME with a space in it: every path the scripts write must survive quoting.
+export HOME="$E2E_DIR/home of user"
+export XDG_DATA_HOME="$HOME/.local/share"
+mkdir -p "$HOME"
+
+installs_everything()
+{
+    "$scripts/install-user.sh" "$artefacts" > "$E2E_DIR/install.log" 2>&1 || return 1
+    [[ -f "$HOME/.vst3/Calvetra.vst3/Contents/$(uname -m)-linux/Calvetra.so" ]] || return 1
+    grep -q "lv2:Plugin" "$HOME/.lv2/Calvetra.lv2/manifest.ttl" || return 1
+    [[ -x "$HOME/.local/bin/calvetra" ]] || return 1
+    cmp -s "$HOME/.local/bin/calvetra" "$artefacts/Standalone/Calvetra" || return 1
+    # No half-copied bundles left beside the real ones.
+    [[ -z "$(find "$HOME" -name '.*.new')" ]]
+}
+
+desktop_entry_starts_the_installed_app()
+{
+    local entry="$XDG_DATA_HOME/applications/calvetra.desktop"
+    grep -qx "Exec=\"$HOME/.local/bin/calvetra\"" "$entry" || return 1
+    grep -qx "Name=Calvetra" "$entry" || return 1
+    grep -qx "Type=Application" "$entry"
+}
+
+reinstall_replaces_stale_files()
+{
+    touch "$HOME/.lv2/Calvetra.lv2/stale.ttl"
+    "$scripts/install-user.sh" "$artefacts" > "$E2E_DIR/install.log" 2>&1 || return 1
+    [[ ! -e "$HOME/.lv2/Calvetra.lv2/stale.ttl" ]] && installs_everything
+}
+
+missing_artefacts_are_refused()
+{
+    local empty="$E2E_DIR/empty"
+    mkdir -p "$empty"
+    ! "$scripts/install-user.sh" "$empty" > "$E2E_DIR/refused.log" 2>&1
+}
+
+run_without_display_says_so_in_one_line()
+{
+    local out status=0
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$scripts/run-app.sh" "$artefacts/Standalone/Calvetra" 2>&1) || status=$?
+    echo "$out"
+    ((status != 0)) && [[ $(wc -l <<< "$out") -eq 1 && -n "$out" ]]
+}
+
+e2e_step "install puts the VST3, LV2, app and menu entry in place" installs_everything
+e2e_step "the menu entry starts the installed app" desktop_entry_starts_the_installed_app
+e2e_step "installing again replaces the old bundles" reinstall_replaces_stale_files
+e2e_step "install refuses a folder without a build" missing_artefacts_are_refused
+e2e_step "make run without a display prints one line and fails" run_without_display_says_so_in_one_line
