@@ -1,0 +1,147 @@
+#include "RenderTestUtils.h"
+
+#include <cmath>
+
+ScratchFolder::ScratchFolder()
+{
+    const auto fromEnv = juce::SystemStats::getEnvironmentVariable ("CALVETRA_TEST_TMP", {});
+    const auto base = fromEnv.isNotEmpty() ? juce::File (fromEnv)
+                                           : juce::File::getSpecialLocation (juce::File::tempDirectory);
+    folder = base.getNonexistentChildFile ("render-test", "", false);
+    folder.createDirectory();
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    folder.deleteRecursively();
+}
+
+juce::StringArray ScratchFolder::fileNames() const
+{
+    juce::StringArray names;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getFileName());
+
+    names.sort (false);
+    return names;
+}
+
+juce::AudioBuffer<float> makeStereoSines (double sampleRate, double seconds, float amplitude)
+{
+    const auto length = (int) std::lround (sampleRate * seconds);
+    juce::AudioBuffer<float> buffer (2, length);
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto t = (double) i / sampleRate;
+        buffer.setSample (0, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * t));
+        buffer.setSample (1, i, amplitude * 0.6f * (float) std::sin (juce::MathConstants<double>::twoPi * 330.0 * t));
+    }
+
+    return buffer;
+}
+
+bool writeAudioFile (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate, int bits)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    auto* format = formats.findFormatForFileExtension (file.getFileExtension());
+
+    if (format == nullptr)
+        return false;
+
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+
+    if (stream == nullptr)
+        return false;
+
+    std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (stream.get(), sampleRate,
+                                                                              (unsigned int) samples.getNumChannels(),
+                                                                              bits, {}, 0));
+    if (writer == nullptr)
+        return false;
+
+    stream.release();
+    return writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples());
+}
+
+bool readAudioFile (const juce::File& file, DecodedAudio& result)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+
+    if (reader == nullptr)
+        return false;
+
+    result.samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    result.sampleRate = reader->sampleRate;
+    result.bitsPerSample = (int) reader->bitsPerSample;
+    result.formatName = reader->getFormatName();
+    return reader->read (&result.samples, 0, (int) reader->lengthInSamples, 0, true, true);
+}
+
+float rms (const juce::AudioBuffer<float>& buffer, int channel)
+{
+    return buffer.getRMSLevel (channel, 0, buffer.getNumSamples());
+}
+
+float bestCorrelation (const float* a, const float* b, int numSamples, int maxLag)
+{
+    float best = -1.0f;
+
+    for (int lag = 0; lag <= maxLag; ++lag)
+    {
+        double ab = 0.0, aa = 0.0, bb = 0.0;
+
+        for (int i = 0; i + lag < numSamples; ++i)
+        {
+            ab += (double) a[i] * b[i + lag];
+            aa += (double) a[i] * a[i];
+            bb += (double) b[i + lag] * b[i + lag];
+        }
+
+        if (aa > 0.0 && bb > 0.0)
+            best = juce::jmax (best, (float) (ab / std::sqrt (aa * bb)));
+    }
+
+    return best;
+}
+
+ToolRun runRenderTool (const juce::StringArray& args, bool wantStdErr)
+{
+    juce::StringArray command { CALVETRA_RENDER_TOOL };
+    command.addArray (args);
+
+    ToolRun run;
+    juce::ChildProcess process;
+
+    if (! process.start (command, wantStdErr ? juce::ChildProcess::wantStdErr : juce::ChildProcess::wantStdOut))
+        return run;
+
+    run.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
+void writeTextFile (const juce::File& file, const juce::String& text)
+{
+    file.replaceWithText (text, false, false, "\n");
+}
+
+juce::String presetXml (const std::vector<std::pair<juce::String, juce::String>>& values)
+{
+    juce::XmlElement root ("Param");
+
+    for (const auto& [id, value] : values)
+    {
+        auto* child = root.createNewChildElement ("PARAM");
+        child->setAttribute ("id", id);
+        child->setAttribute ("value", value);
+    }
+
+    return root.toString();
+}

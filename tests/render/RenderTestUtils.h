@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+// A fresh folder for one test, removed with everything in it when the test ends.
+class ScratchFolder
+{
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+
+    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+    juce::StringArray fileNames() const;
+
+private:
+    juce::File folder;
+};
+
+struct DecodedAudio
+{
+    juce::AudioBuffer<float> samples;
+    double sampleRate = 0.0;
+    int bitsPerSample = 0;
+    juce::String formatName;
+};
+
+// Left and right sines of different pitch, so a swap or a mix-up shows.
+juce::AudioBuffer<float> makeStereoSines (double sampleRate, double seconds, float amplitude = 0.5f);
+
+bool writeAudioFile (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate, int bits);
+bool readAudioFile (const juce::File& file, DecodedAudio& result);
+
+float rms (const juce::AudioBuffer<float>& buffer, int channel);
+
+// Largest normalised correlation of two channels over small lags of b behind a; the chain
+// may shift the signal by a few samples (one-sample wet read, all-pass phase).
+float bestCorrelation (const float* a, const float* b, int numSamples, int maxLag = 8);
+
+struct ToolRun
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+// Runs the built renderer with the given arguments; collects stderr only, or stdout only.
+ToolRun runRenderTool (const juce::StringArray& args, bool wantStdErr = true);
+
+void writeTextFile (const juce::File& file, const juce::String& text);
+
+// A preset file as the plug-in writes it: root "Param", one "PARAM" per entry.
+juce::String presetXml (const std::vector<std::pair<juce::String, juce::String>>& values);

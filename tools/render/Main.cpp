@@ -1,0 +1,58 @@
+#include "ProgressBar.h"
+#include "RenderOptions.h"
+#include "Renderer.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdio>
+#include <optional>
+
+namespace
+{
+    int fail (const juce::String& message, int status)
+    {
+        // Exactly one line, whatever the message carries from the system.
+        const auto line = message.replaceCharacters ("\r\n", "  ");
+        std::fprintf (stderr, "calvetra-render: %s\n", line.toRawUTF8());
+        return status;
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    juce::StringArray args;
+
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    const auto parsed = parseRenderArguments (args);
+
+    if (! parsed.ok())
+        return fail (parsed.error, 2);
+
+    if (parsed.options.showHelp)
+    {
+        std::fputs (renderUsageText().toRawUTF8(), stdout);
+        return 0;
+    }
+
+    // The parameter state relies on the message manager; this thread becomes its thread.
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    std::optional<ProgressBar> bar;
+    const auto summary = renderFile (parsed.options, [&bar] (double fraction, double totalSeconds)
+    {
+        if (! bar.has_value())
+            bar.emplace (shouldShowProgress (totalSeconds));
+
+        bar->update (fraction);
+    });
+
+    if (bar.has_value())
+        bar->finish();
+
+    if (! summary.ok())
+        return fail (summary.error, 1);
+
+    return 0;
+}

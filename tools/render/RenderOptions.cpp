@@ -1,0 +1,176 @@
+#include "RenderOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+bool parseFiniteNumber (const juce::String& text, double& result)
+{
+    const auto trimmed = text.trim();
+
+    if (trimmed.isEmpty() || trimmed != text)
+        return false;
+
+    const auto utf8 = trimmed.toStdString();
+    char* end = nullptr;
+    const auto value = std::strtod (utf8.c_str(), &end);
+
+    if (end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
+        return false;
+
+    result = value;
+    return true;
+}
+
+namespace
+{
+    bool parseWholeNumber (const juce::String& text, int& result)
+    {
+        double value = 0.0;
+
+        if (! parseFiniteNumber (text, value) || value != std::floor (value)
+             || std::abs (value) > (double) std::numeric_limits<int>::max())
+            return false;
+
+        result = (int) value;
+        return true;
+    }
+
+    ParseResult failure (const juce::String& message)
+    {
+        ParseResult result;
+        result.error = message;
+        return result;
+    }
+
+    juce::String parseSetting (const juce::String& text, ParameterSetting& setting)
+    {
+        const auto equals = text.indexOfChar ('=');
+
+        if (equals <= 0)
+            return "--set expects ID=VALUE, got '" + text + "'";
+
+        setting.id = text.substring (0, equals);
+        setting.text = text.substring (equals + 1);
+
+        if (! parseFiniteNumber (setting.text, setting.value))
+            return "--set " + setting.id + ": '" + setting.text + "' is not a number";
+
+        return {};
+    }
+}
+
+ParseResult parseRenderArguments (const juce::StringArray& args)
+{
+    ParseResult result;
+    auto& options = result.options;
+    juce::StringArray positional;
+
+    // Asking for help wins over anything else on the line, however malformed.
+    if (args.contains ("--help") || args.contains ("-h"))
+    {
+        options.showHelp = true;
+        return result;
+    }
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+
+        const bool takesValue = arg == "--preset" || arg == "--set" || arg == "--block" || arg == "--rate";
+
+        if (takesValue)
+        {
+            if (i + 1 >= args.size())
+                return failure (arg + " needs a value");
+
+            const auto& value = args[++i];
+
+            if (arg == "--preset")
+            {
+                if (value.isEmpty())
+                    return failure ("--preset needs a file name");
+
+                options.presetPath = value;
+            }
+            else if (arg == "--set")
+            {
+                ParameterSetting setting;
+                const auto error = parseSetting (value, setting);
+
+                if (error.isNotEmpty())
+                    return failure (error);
+
+                options.settings.push_back (setting);
+            }
+            else if (arg == "--block")
+            {
+                if (! parseWholeNumber (value, options.blockSize)
+                     || options.blockSize < 1 || options.blockSize > RenderOptions::maxBlockSize)
+                    return failure ("--block expects a whole number from 1 to "
+                                    + juce::String (RenderOptions::maxBlockSize) + ", got '" + value + "'");
+            }
+            else
+            {
+                if (! parseFiniteNumber (value, options.rate)
+                     || options.rate < RenderOptions::minRate || options.rate > RenderOptions::maxRate)
+                    return failure ("--rate expects a sample rate from "
+                                    + juce::String ((int) RenderOptions::minRate) + " to "
+                                    + juce::String ((int) RenderOptions::maxRate) + " Hz, got '" + value + "'");
+            }
+        }
+        else if (arg.startsWith ("-") && arg.length() > 1)
+        {
+            return failure ("unknown option '" + arg + "' (see --help)");
+        }
+        else
+        {
+            positional.add (arg);
+        }
+    }
+
+    if (positional.size() < 2)
+        return failure ("expects an input and an output file (see --help)");
+
+    if (positional.size() > 2)
+        return failure ("unexpected argument '" + positional[2] + "' (see --help)");
+
+    if (positional[0].isEmpty() || positional[1].isEmpty())
+        return failure ("file names must not be empty");
+
+    options.inputPath = positional[0];
+    options.outputPath = positional[1];
+    return result;
+}
+
+juce::String renderUsageText()
+{
+    return juce::String (
+R"(Usage: calvetra-render IN OUT [--preset FILE] [--set ID=VALUE ...] [--block N] [--rate HZ]
+
+Runs an audio file through the Calvetra processor offline and writes the result.
+
+  IN              WAV, AIFF, FLAC or Ogg Vorbis file, mono or stereo. A mono file runs
+                  through the processor on a mono bus and gives a mono file.
+  OUT             written in the format of its extension (.wav, .aif/.aiff, .flac, .ogg),
+                  at IN's bit depth where that format has it, else 24-bit; Ogg Vorbis is
+                  written at quality 0.6 (about 192 kbit/s). OUT has IN's length (at the
+                  output rate), so delay tails past the end are cut. The file is written
+                  aside in OUT's folder and moved over OUT only when complete.
+                  Before IN starts, one second of silence runs through the processor (not
+                  written), so its parameter glides have settled at the first sample.
+  --preset FILE   loads a preset file (XML with root "Param" and one "PARAM" element with
+                  "id" and "value" per parameter) before any --set; parameters the preset
+                  leaves out take their defaults.
+  --set ID=VALUE  sets one parameter in its own units, e.g. --set width=1.5 or
+                  --set leftphaselp=800; may be repeated, the last one wins. Values must lie
+                  in the parameter's range; whole-number parameters take whole numbers.
+  --block N       processing block size in samples (1 to 65536, default 512).
+  --rate HZ       sample rate to process and write at (8000 to 384000). IN is resampled to
+                  it when it differs from IN's own rate; without --rate IN's rate is used.
+  --help, -h      shows this text.
+
+A progress bar appears on stderr when stderr is a terminal and IN is longer than
+ten seconds. On any error one line goes to stderr, OUT is left untouched and the exit
+status is 1 (2 for a malformed command line).
+)");
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// What one run of the offline renderer was asked to do, as the command line said it.
+struct ParameterSetting
+{
+    juce::String id;
+    juce::String text;                          // the value as typed, for messages
+    double value = 0.0;
+};
+
+struct RenderOptions
+{
+    static constexpr int defaultBlockSize = 512;
+    static constexpr int maxBlockSize = 65536;
+    static constexpr double minRate = 8000.0;
+    static constexpr double maxRate = 384000.0;
+
+    bool showHelp = false;
+    juce::String inputPath, outputPath, presetPath;
+    std::vector<ParameterSetting> settings;     // in command-line order; a later one wins
+    int blockSize = defaultBlockSize;
+    double rate = 0.0;                          // 0: process at the input file's own rate
+};
+
+struct ParseResult
+{
+    RenderOptions options;
+    juce::String error;                         // empty when the command line was usable
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Pure: reads the arguments (without the program name) and touches no file.
+ParseResult parseRenderArguments (const juce::StringArray& args);
+
+// Parses a whole string as a finite number; false for "", "1.5x", "nan" and the like.
+bool parseFiniteNumber (const juce::String& text, double& result);
+
+juce::String renderUsageText();

@@ -1,0 +1,224 @@
+#include "Renderer.h"
+#include "OutputFormat.h"
+#include "ParameterSettings.h"
+
+#include "engine/PluginProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+    RenderSummary failure (const juce::String& message)
+    {
+        RenderSummary summary;
+        summary.error = message;
+        return summary;
+    }
+
+    juce::File resolve (const juce::String& path)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+
+    juce::String checkOutputLocation (const juce::File& out)
+    {
+        const auto prefix = "cannot write output '" + out.getFullPathName() + "': ";
+
+        if (out.isDirectory())
+            return prefix + "it is a folder";
+
+        if (! out.getParentDirectory().isDirectory())
+            return prefix + "the folder '" + out.getParentDirectory().getFullPathName() + "' does not exist";
+
+        return {};
+    }
+
+    // Writers own their stream and swallow its errors; this one remembers any failure,
+    // including the last flush when the writer closes it, in a flag that outlives it.
+    class CheckedFileStream : public juce::OutputStream
+    {
+    public:
+        CheckedFileStream (std::unique_ptr<juce::FileOutputStream> s, bool& failedFlag)
+            : inner (std::move (s)), failed (failedFlag) {}
+
+        ~CheckedFileStream() override
+        {
+            inner->flush();
+            note (true);
+        }
+
+        void flush() override                       { inner->flush(); note (true); }
+        bool setPosition (juce::int64 pos) override { return note (inner->setPosition (pos)); }
+        juce::int64 getPosition() override          { return inner->getPosition(); }
+        bool write (const void* data, size_t numBytes) override { return note (inner->write (data, numBytes)); }
+
+    private:
+        bool note (bool ok)
+        {
+            if (! ok || inner->getStatus().failed())
+                failed = true;
+
+            return ok;
+        }
+
+        std::unique_ptr<juce::FileOutputStream> inner;
+        bool& failed;
+    };
+
+    // The processor glides every parameter from its start value over its first blocks, as it
+    // would after a host starts it. Running silence through it first lets the rendered file
+    // start with the parameters already in place; silence leaves the filters and delay lines
+    // as they were, and nothing of it is written.
+    void preRoll (Varnoktemp24AudioProcessor& processor, juce::AudioBuffer<float>& block, double rate)
+    {
+        const auto blockSize = block.getNumSamples();
+        const auto smoothingBlocks = (int) std::floor (0.0002 * rate) + 2;
+        const auto blocks = juce::jmax (smoothingBlocks, (int) std::ceil (rate / blockSize));
+        juce::MidiBuffer midi;
+
+        for (int i = 0; i < blocks; ++i)
+        {
+            block.clear();
+            processor.processBlock (block, midi);
+            midi.clear();
+        }
+    }
+
+    bool prepareProcessor (Varnoktemp24AudioProcessor& processor, int numChannels, double rate, int blockSize)
+    {
+        const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (set);
+        layout.outputBuses.add (set);
+
+        if (! processor.setBusesLayout (layout))
+            return false;
+
+        // Hosts set these before preparing; the processor reads the rate back while processing.
+        processor.setRateAndBufferSizeDetails (rate, blockSize);
+        processor.prepareToPlay (rate, blockSize);
+        return true;
+    }
+}
+
+RenderSummary renderFile (const RenderOptions& options, const RenderProgress& progress)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    const auto inFile = resolve (options.inputPath);
+    const auto outFile = resolve (options.outputPath);
+    const auto inPrefix = "cannot read input '" + inFile.getFullPathName() + "': ";
+    const auto outPrefix = "cannot write output '" + outFile.getFullPathName() + "': ";
+
+    if (! inFile.existsAsFile())
+        return failure (inPrefix + (inFile.isDirectory() ? "it is a folder" : "no such file"));
+
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (inFile));
+
+    if (reader == nullptr)
+        return failure (inPrefix + "not a readable WAV, AIFF, FLAC or Ogg Vorbis file");
+
+    const auto numChannels = (int) reader->numChannels;
+
+    if (numChannels != 1 && numChannels != 2)
+        return failure (inPrefix + "it has " + juce::String (numChannels)
+                        + " channels; only mono and stereo files can be rendered");
+
+    if (! (reader->sampleRate > 0.0))
+        return failure (inPrefix + "it has no valid sample rate");
+
+    auto* outFormat = formats.findFormatForFileExtension (outFile.getFileExtension());
+
+    if (outFormat == nullptr)
+        return failure (outPrefix + "unknown file type '" + outFile.getFileExtension()
+                        + "' (use .wav, .aif, .aiff, .flac or .ogg)");
+
+    if (const auto error = checkOutputLocation (outFile); error.isNotEmpty())
+        return failure (error);
+
+    Varnoktemp24AudioProcessor processor;
+
+    if (const auto error = applyParameterOptions (processor.apvts, options); error.isNotEmpty())
+        return failure (error);
+
+    const auto inRate = reader->sampleRate;
+    const auto outRate = options.rate > 0.0 ? options.rate : inRate;
+    const auto blockSize = options.blockSize;
+
+    if (! prepareProcessor (processor, numChannels, outRate, blockSize))
+        return failure (inPrefix + "the processor does not take " + juce::String (numChannels) + " channels");
+
+    juce::TemporaryFile temp (outFile);
+    auto fileStream = temp.getFile().createOutputStream();
+
+    if (fileStream == nullptr || ! fileStream->openedOk())
+    {
+        const auto reason = fileStream != nullptr ? fileStream->getStatus().getErrorMessage() : juce::String();
+        return failure (outPrefix + (reason.isNotEmpty() ? reason : juce::String ("the folder is not writable")));
+    }
+
+    bool writeFailed = false;
+    auto stream = std::make_unique<CheckedFileStream> (std::move (fileStream), writeFailed);
+
+    const auto choice = chooseOutputFormat (*outFormat, (int) reader->bitsPerSample);
+    std::unique_ptr<juce::AudioFormatWriter> writer (outFormat->createWriterFor (stream.get(), outRate,
+                                                                                 (unsigned int) numChannels,
+                                                                                 choice.bitsPerSample, {},
+                                                                                 choice.qualityIndex));
+    if (writer == nullptr)
+        return failure (outPrefix + outFormat->getFormatName() + " cannot hold " + juce::String (numChannels)
+                        + " channel(s) at " + juce::String (outRate) + " Hz");
+
+    stream.release();   // the writer owns it now
+
+    juce::AudioFormatReaderSource readerSource (reader.get(), false);
+    juce::ResamplingAudioSource resampler (&readerSource, false, numChannels);
+    const bool resampling = outRate != inRate;
+    juce::AudioSource& source = resampling ? static_cast<juce::AudioSource&> (resampler) : readerSource;
+
+    if (resampling)
+        resampler.setResamplingRatio (inRate / outRate);
+
+    source.prepareToPlay (blockSize, outRate);
+
+    const auto totalFrames = resampling ? (juce::int64) std::llround ((double) reader->lengthInSamples * outRate / inRate)
+                                        : reader->lengthInSamples;
+    juce::AudioBuffer<float> block (numChannels, blockSize);
+    juce::MidiBuffer midi;
+    preRoll (processor, block, outRate);
+
+    for (juce::int64 done = 0; done < totalFrames;)
+    {
+        const auto n = (int) juce::jmin ((juce::int64) blockSize, totalFrames - done);
+        juce::AudioBuffer<float> view (block.getArrayOfWritePointers(), numChannels, n);
+
+        source.getNextAudioBlock (juce::AudioSourceChannelInfo (&view, 0, n));
+        processor.processBlock (view, midi);
+        midi.clear();
+
+        if (! writer->writeFromAudioSampleBuffer (view, 0, n) || writeFailed)
+            return failure (outPrefix + "writing failed (is the disk full?)");
+
+        done += n;
+
+        if (progress != nullptr)
+            progress ((double) done / (double) totalFrames, (double) totalFrames / outRate);
+    }
+
+    source.releaseResources();
+    processor.releaseResources();
+    writer.reset();     // flushes and closes the file before it is moved
+
+    if (writeFailed)
+        return failure (outPrefix + "writing failed (is the disk full?)");
+
+    if (! temp.overwriteTargetFileWithTemporary())
+        return failure (outPrefix + "the finished file could not be moved into place");
+
+    RenderSummary summary;
+    summary.framesWritten = totalFrames;
+    summary.sampleRate = outRate;
+    summary.numChannels = numChannels;
+    return summary;
+}
