@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     jackd2 xvfb xauth xdotool imagemagick zenity lilv-utils jalv
     python3 sox
-    python3-fonttools fonts-dotgothic16 fonts-misaki
+    python3-fonttools fonts-dseg fonts-opendin fonts-dotgothic16 fonts-misaki
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Rebuilds the two pixel faces under Resources/fonts/ from their Debian packages.
+# Rebuilds the embedded faces under Resources/fonts/ from their Debian packages: the segment face
+# as packaged, the DIN face with the signs it lacks added, and the two pixel faces cut down.
 # The packaged files carry thousands of Japanese glyphs (DotGothic16 is 4.4 MB); the program
 # only ever draws printable ASCII, so that is all we embed.
 set -euo pipefail
@@ -25,5 +26,8 @@ subset()
 subset /usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf DotGothic16-Ascii.ttf
 subset /usr/share/fonts/truetype/misaki/misaki_gothic_2nd.ttf MisakiGothic2nd-Ascii.ttf
 
+cp /usr/share/fonts/truetype/dseg/DSEG14Classic-Bold.ttf "$out/"
+"$python" "$here/scripts/add-din-glyphs.py" /usr/share/fonts/truetype/opendin/OSP-DIN.ttf "$out/OSP-DIN.ttf"
+cp /usr/share/doc/fonts-dseg/copyright "$out/LICENSE-DSEG.txt"
 cp /usr/share/doc/fonts-dotgothic16/copyright "$out/LICENSE-DotGothic16.txt"
 cp /usr/share/doc/fonts-misaki/copyright "$out/LICENSE-Misaki.txt"

@@ -3,10 +3,11 @@
 namespace DrawingHelpers
 {
 void drawText (juce::Graphics& g, const juce::Typeface::Ptr& face, float height,
-               const juce::String& text, juce::Rectangle<float> area, juce::Justification justification)
+               const juce::String& text, juce::Rectangle<float> area, juce::Justification justification,
+               float horizontalScale)
 {
     // A face that failed to load still leaves the text readable in the framework's font.
-    g.setFont (face != nullptr ? juce::Font (face) : juce::Font());
+    g.setFont ((face != nullptr ? juce::Font (face) : juce::Font()).withHorizontalScale (horizontalScale));
     g.setFont (height);
     g.drawText (text, area, justification, true);
 }

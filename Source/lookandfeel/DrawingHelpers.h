@@ -6,7 +6,8 @@ namespace DrawingHelpers
 {
     /** Draws one line of text in the given face and height, with an ellipsis when it overflows. */
     void drawText (juce::Graphics& g, const juce::Typeface::Ptr& face, float height,
-                   const juce::String& text, juce::Rectangle<float> area, juce::Justification justification);
+                   const juce::String& text, juce::Rectangle<float> area, juce::Justification justification,
+                   float horizontalScale = 1.0f);
 
     /** Truncation towards zero that forgives float rounding just below a whole number, so that
         a size computed as 27.9999 from an exact 28 stays 28. */

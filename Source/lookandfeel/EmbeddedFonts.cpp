@@ -14,7 +14,7 @@ namespace
 
 juce::Typeface::Ptr makeSegmentTypeface()
 {
-    return fromData (CalvetraBinary::DSEG7ClassicBold_ttf, CalvetraBinary::DSEG7ClassicBold_ttfSize);
+    return fromData (CalvetraBinary::DSEG14ClassicBold_ttf, CalvetraBinary::DSEG14ClassicBold_ttfSize);
 }
 
 juce::Typeface::Ptr makeDinTypeface()

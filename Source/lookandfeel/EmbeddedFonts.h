@@ -7,8 +7,13 @@
     make theirs once and keep them. */
 namespace EmbeddedFonts
 {
-    /** Seven-segment display face, standing in for "DS-Digital Bold". */
+    /** Segment display face, standing in for "DS-Digital Bold". A fourteen-segment face, as the
+        seven-segment ones have no "%" and turn titles such as "Mid" into unreadable shapes. */
     juce::Typeface::Ptr makeSegmentTypeface();
+
+    /** The segment face's glyphs are 0.82 em wide, where the face it stands in for has narrow
+        digits of about half an em; drawn squeezed to this, texts keep that face's widths. */
+    constexpr float segmentHorizontalScale = 0.6f;
 
     /** Condensed DIN-style sans, standing in for "Bahnschrift". */
     juce::Typeface::Ptr makeDinTypeface();

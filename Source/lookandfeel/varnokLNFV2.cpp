@@ -22,7 +22,8 @@ void varnokLNFV2::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
                               area, juce::Justification::centred);
 
     g.setColour (slider.findColour (juce::Slider::textBoxOutlineColourId));
-    DrawingHelpers::drawText (g, segmentFace, radius / 1.2f, slider.getTitle(), area, juce::Justification::centredTop);
+    DrawingHelpers::drawText (g, segmentFace, radius / 1.2f, slider.getTitle(), area, juce::Justification::centredTop,
+                              EmbeddedFonts::segmentHorizontalScale);
 }
 
 void varnokLNFV2::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)

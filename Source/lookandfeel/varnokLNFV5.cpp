@@ -41,7 +41,7 @@ void varnokLNFV5::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
 
     g.setColour (slider.findColour (juce::Slider::textBoxTextColourId));
     DrawingHelpers::drawText (g, segmentFace, radius / 1.8f, ValueTexts::percentText (sliderPos),
-                              area, juce::Justification::centred);
+                              area, juce::Justification::centred, EmbeddedFonts::segmentHorizontalScale);
 
     g.setColour (slider.findColour (slider.isMouseOverOrDragging() ? juce::Slider::textBoxHighlightColourId
                                                                    : juce::Slider::textBoxTextColourId));

@@ -22,7 +22,7 @@ namespace
 using ColourSchemes::KnobColours;
 using ColourSchemes::ToggleColours;
 
-constexpr int cell = 70;
+constexpr int cell = 56;   // near the 50-pixel knobs of a 400-pixel window, big enough for the pictures
 constexpr int headerHeight = 22;
 constexpr int toggleRowHeight = 44;
 const float positions[] = { 0.0f, 0.05f, 0.5f, 1.0f };
@@ -72,7 +72,6 @@ const ToggleSpec toggles[] = {
     { ">",        "",   4, ToggleColours::presetStep,    25, 25 },
     { "I",        "O",  2, ToggleColours::label,         60, 30 },
     { "LR",       "MS", 2, ToggleColours::label,         60, 30 },
-    { "VS",       "FX", 2, ToggleColours::label,         60, 30 },
 };
 
 constexpr int numKnobs = (int) std::size (knobs);
