@@ -1,0 +1,158 @@
+#include <benchmark/benchmark.h>
+
+#include "engine/ParameterIDs.h"
+#include "engine/PluginProcessor.h"
+
+#include <juce_events/juce_events.h>
+
+#include <unistd.h>
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+
+    struct Setting
+    {
+        const char* id;
+        float value;
+    };
+
+    // Low-pass filter, both delays with feedback and mix, mid/side routing, two different
+    // saturation curves, and width, gains and pan away from their neutral values.
+    const std::vector<Setting> everyStage {
+        { ParamID::filtersel, 1.0f },   { ParamID::leftphaselp, 5000.0f }, { ParamID::rightphaselp, 3000.0f },
+        { ParamID::lfq, 0.707f },       { ParamID::rfq, 2.0f },
+        { ParamID::delaysam, 12.5f },   { ParamID::delaysamr, 20.0f },
+        { ParamID::feedback, 0.5f },    { ParamID::delaymix, 0.5f },
+        { ParamID::midside, 1.0f },
+        { ParamID::midsel, 0.0f },      { ParamID::satm, 5.0f },
+        { ParamID::sidsel, 4.0f },      { ParamID::sat, 5.0f },
+        { ParamID::width, 1.5f },       { ParamID::midvol, 0.9f }, { ParamID::sidevol, 1.2f },
+        { ParamID::pan, 0.25f },        { ParamID::input, 0.8f },  { ParamID::output, 1.1f },
+    };
+
+    const std::vector<Setting> processingOff { { ParamID::dspbutton, 1.0f } };
+
+    void apply (Varnoktemp24AudioProcessor& processor, const std::vector<Setting>& settings)
+    {
+        for (const auto& s : settings)
+        {
+            auto* parameter = processor.apvts.getParameter (s.id);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (s.value));
+        }
+    }
+
+    juce::AudioBuffer<float> seededNoise()
+    {
+        juce::AudioBuffer<float> noise (2, blockSize);
+        juce::Random random (20240501);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                noise.setSample (ch, i, random.nextFloat() - 0.5f);
+
+        return noise;
+    }
+
+    // Every block starts from the same noise, so the cost never drifts with what the
+    // previous block left behind; the copy is part of the time (a few tens of ns).
+    void processBlocks (benchmark::State& state, const std::vector<Setting>& settings)
+    {
+        Varnoktemp24AudioProcessor processor;
+        apply (processor, settings);
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        const auto source = seededNoise();
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        // Let the smoothers settle before timing.
+        for (int i = 0; i < 64; ++i)
+        {
+            buffer.makeCopyOf (source, true);
+            processor.processBlock (buffer, midi);
+        }
+
+        for (auto _ : state)
+        {
+            buffer.makeCopyOf (source, true);
+            processor.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+            benchmark::ClobberMemory();
+        }
+
+        state.SetItemsProcessed (state.iterations() * blockSize);
+    }
+
+    void defaults (benchmark::State& state)      { processBlocks (state, {}); }
+    void allStages (benchmark::State& state)     { processBlocks (state, everyStage); }
+    void dspButtonOff (benchmark::State& state)  { processBlocks (state, processingOff); }
+}
+
+namespace
+{
+    // After the usual table, the processing figures in the units we compare: CPU time per
+    // 512-frame block and per stereo frame, and how many times faster than real time that is.
+    // CPU time rather than wall time, since the machine may be shared with other work.
+    class ProcessingSummary : public benchmark::ConsoleReporter
+    {
+    public:
+        ProcessingSummary()
+            : ConsoleReporter (isatty (STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
+
+        void ReportRuns (const std::vector<Run>& runs) override
+        {
+            ConsoleReporter::ReportRuns (runs);
+
+            for (const auto& run : runs)
+                if (run.run_type == Run::RT_Iteration && ! run.error_occurred
+                     && run.benchmark_name().rfind ("processBlock/", 0) == 0)
+                    rows.push_back ({ run.benchmark_name(), run.GetAdjustedCPUTime() * 1.0e9
+                                                                / benchmark::GetTimeUnitMultiplier (run.time_unit) });
+        }
+
+        void Finalize() override
+        {
+            ConsoleReporter::Finalize();
+
+            if (rows.empty())
+                return;
+
+            auto& out = GetOutputStream();
+            out << "\n" << juce::String ("case").paddedRight (' ', 52) << "  ns/block  ns/frame  realtime\n";
+
+            for (const auto& [name, nsPerBlock] : rows)
+            {
+                const auto label = juce::String (name).fromLastOccurrenceOf ("/", false, false);
+                const auto realtime = (blockSize / sampleRate * 1.0e9) / nsPerBlock;
+                out << ("processBlock 512 stereo @ 48 kHz, " + label).paddedRight (' ', 52)
+                    << juce::String (juce::roundToInt (nsPerBlock)).paddedLeft (' ', 10)
+                    << juce::String (nsPerBlock / blockSize, 2).paddedLeft (' ', 10)
+                    << (juce::String (juce::roundToInt (realtime)) + "x").paddedLeft (' ', 10) << "\n";
+            }
+        }
+
+    private:
+        std::vector<std::pair<std::string, double>> rows;
+    };
+}
+
+BENCHMARK (defaults)->Name ("processBlock/512 stereo @ 48 kHz/defaults");
+BENCHMARK (allStages)->Name ("processBlock/512 stereo @ 48 kHz/every stage");
+BENCHMARK (dspButtonOff)->Name ("processBlock/512 stereo @ 48 kHz/processing off");
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    ProcessingSummary reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
