@@ -1,0 +1,121 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "components/LevelMeter.h"
+#include "components/VectorScope.h"
+#include "editor/ColourSchemes.h"
+#include "engine/PluginProcessor.h"
+#include "lookandfeel/varnokLNFV2.h"
+#include "lookandfeel/varnokLNFV3.h"
+#include "lookandfeel/varnokLNFV4.h"
+#include "lookandfeel/varnokLNFV5.h"
+#include "lookandfeel/varnokSlider.h"
+
+#include <array>
+
+/** The plug-in window: a vector scope filling a square, resizable area, with the meters,
+    knobs, toggles and image buttons on top of it.
+
+    Members are declared in the order they must be built: look-and-feel objects before the
+    controls that use them, the attachments last, so destruction needs no hand-written
+    detaching. The bodies live in several files by job: construction here, placement in
+    EditorResized.cpp, the palette in ApplyColourScheme.cpp, painting and the refresh timer
+    in EditorPaint.cpp, and the control actions and preset members under Source/presets/.
+*/
+class Varnoktemp24AudioProcessorEditor : public juce::AudioProcessorEditor,
+                                         private juce::Timer
+{
+public:
+    explicit Varnoktemp24AudioProcessorEditor (Varnoktemp24AudioProcessor&);
+    ~Varnoktemp24AudioProcessorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** Fills the palette from the "scheme" parameter and the colour knob, consumes the
+        right-click latches of the COL and THK knobs, and recolours every control. */
+    void applyColourScheme();
+
+    /** What one timer tick asked to be repainted. */
+    struct RefreshResult
+    {
+        bool scope = false;
+        std::array<bool, 4> meters {};   // left, right, mid, side
+    };
+
+    /** The work of one timer tick: moves new data to the scope and the meters. */
+    RefreshResult refreshFromProcessor();
+
+    //==============================================================================
+    // Control actions (Source/presets/EditorActions.cpp).
+    void applyFilterType();
+    void showSaturationTypeName (varnokSlider& selector);
+    void showPage (bool effectsPage);
+    void setInterfaceHidden (bool hidden);
+    void resetToDefaults();
+    void logoClicked();
+
+    // Presets (Source/presets/EditorPresets.cpp) and the status line (EditorStatusLine.cpp).
+    void savePreset();
+    void loadPreset();
+    void refreshPresetName();
+    void stepPreset (int delta);
+    void drawStatusLine (juce::Graphics& g);
+
+    //==============================================================================
+    juce::String presetName { "1NIT" };
+
+    juce::Typeface::Ptr statusTypeface, versionTypeface;
+
+    varnokLNFV2 lnfV2;
+    varnokLNFV3 lnfV3;
+    varnokLNFV4 lnfV4;
+    varnokLNFV5 lnfV5;
+
+    vscope scope;
+    meters leftMeter, rightMeter, midMeter, sideMeter;
+
+    varnokSlider buffSlider, colSlider, scaleSlider, thickSlider;
+    varnokSlider leftphaseSlider, rightphaseSlider;
+    varnokSlider leftphaselpSlider, rightphaselpSlider, leftphasehpSlider, rightphasehpSlider;
+    varnokSlider leftphasebpSlider, rightphasebpSlider, leftphasenotSlider, rightphasenotSlider;
+    varnokSlider widthSlider, delaysamSlider, delaysamrSlider, delaymixSlider;
+    varnokSlider satSlider, satmSlider, midselSlider, sidselSlider;
+    varnokSlider panSlider, feedbackSlider, lfqSlider, rfqSlider;
+    varnokSlider inputSlider, outputSlider, midvolSlider, sidevolSlider, filterselSlider;
+
+    juce::ToggleButton lineEllipseButton, glowButton, dspButton, passButton;
+    juce::ToggleButton linkfButton, linkdButton, midsideButton, fxvsButton;
+    juce::ToggleButton nextPresetButton, prevPresetButton, hideButton;
+
+    juce::ImageButton logoButton { juce::String() }, resetButton { juce::String() };
+    juce::ImageButton saveButton { juce::String() }, loadButton { juce::String() };
+
+    juce::Image titleImage, logoImage, resetImage, loadImage, saveImage;
+
+    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, 31> sliderAttachments;
+    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, 9> buttonAttachments;
+
+    Varnoktemp24AudioProcessor& audioProcessor;
+
+    /** The fourteen named colours of the current scheme; scheme 1 with a white trace until
+        applyColourScheme has run. */
+    ColourSchemes::Palette palette = ColourSchemes::startPalette();
+
+private:
+    void timerCallback() override;
+
+    void setUpKnobs();
+    void setUpToggles();
+    void setUpImageButtons();
+    void createAttachments();
+    void renotifyScheme();
+    void setUpWindow();
+
+    void colourControls();
+    void tintImageButtons();
+    static void setTintedImages (juce::ImageButton& button, const juce::Image& image, juce::Colour tint);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Varnoktemp24AudioProcessorEditor)
+};

@@ -1,0 +1,51 @@
+#include "editor/PluginEditor.h"
+
+#include "PresetBrowser.h"
+#include "PresetDialogs.h"
+#include "PresetStore.h"
+
+// The preset members of the editor: the dialogs, the file format and the browsing order
+// live in the helpers of this folder; these only connect them to the processor and the name.
+
+void Varnoktemp24AudioProcessorEditor::savePreset()
+{
+    const auto chosen = PresetDialogs::chooseFileToSave (PresetStore::getPresetFolder());
+
+    if (chosen == juce::File())
+        return;
+
+    PresetStore::savePresetTo (audioProcessor, chosen);
+    refreshPresetName();
+}
+
+void Varnoktemp24AudioProcessorEditor::loadPreset()
+{
+    const auto chosen = PresetDialogs::chooseFileToLoad (PresetStore::getPresetFolder());
+
+    if (chosen != juce::File())
+    {
+        audioProcessor.loadPresetFile (chosen);
+        refreshPresetName();
+    }
+
+    // A preset may bring another scheme; a cancelled dialog refreshes too.
+    applyColourScheme();
+}
+
+void Varnoktemp24AudioProcessorEditor::refreshPresetName()
+{
+    presetName = PresetStore::nameForPresetFile (audioProcessor.presetFile);
+}
+
+void Varnoktemp24AudioProcessorEditor::stepPreset (int delta)
+{
+    const auto target = PresetBrowser::findStepTarget (PresetStore::getPresetFolder(), presetName, delta);
+
+    if (target == juce::File())
+        return;
+
+    audioProcessor.loadPresetFile (target);
+
+    // Taken even when the file does not load, so the next step goes on from its place.
+    presetName = target.getFileNameWithoutExtension();
+}
