@@ -10,7 +10,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libgtk-3-dev libwebkit2gtk-4.0-dev libcurl4-openssl-dev
     libgtest-dev libbenchmark-dev
-    jackd2 xvfb xauth xdotool imagemagick zenity lilv-utils jalv
+    jackd2 xvfb xauth xdotool imagemagick zenity lilv-utils jalv valgrind
     python3 sox
     python3-fonttools fonts-dseg fonts-opendin fonts-dotgothic16 fonts-misaki
 )
