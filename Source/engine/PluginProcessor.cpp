@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "ParameterLayout.h"
+#include "SignalGuard.h"
 
 namespace
 {
@@ -28,15 +29,33 @@ Varnoktemp24AudioProcessor::Varnoktemp24AudioProcessor()
 {
     properties.setStorageParameters (settingsFileOptions());
     formatManager.registerBasicFormats();
+
+    // A second-order pass-through of the filters' own: later coefficients are written into
+    // these objects in place, and the filter state is already sized for second order, so the
+    // audio thread never allocates for the filters.
+    for (auto* filter : { &filterLeft, &filterRight })
+    {
+        filter->coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+        filter->reset();
+    }
 }
 
 Varnoktemp24AudioProcessor::~Varnoktemp24AudioProcessor() = default;
 
 const juce::String Varnoktemp24AudioProcessor::getName() const { return "Calvetra"; }
 
-void Varnoktemp24AudioProcessor::prepareToPlay (double sampleRate, int /*samplesPerBlock*/)
+void Varnoktemp24AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     preparedSampleRate = sampleRate;
+    smoothers.reset (sampleRate);
+
+    filterLeft.reset();
+    filterRight.reset();
+
+    delayLeft.prepare (sampleRate);
+    delayRight.prepare (sampleRate);
+
+    panner.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), 2 });
 }
 
 void Varnoktemp24AudioProcessor::releaseResources() {}
@@ -44,7 +63,34 @@ void Varnoktemp24AudioProcessor::releaseResources() {}
 void Varnoktemp24AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    juce::ignoreUnused (buffer);
+
+    updateParameters();
+    hostSampleRate = getSampleRate();
+
+    const auto block = smoothers.advanceBlock();
+
+    const auto numInputs = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels());
+
+    for (auto ch = numInputs; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+
+    SignalGuard::silenceNonFinite (buffer, numInputs);
+
+    delayLeft.targetDelay = block.delayLeft;
+    delayRight.targetDelay = block.delayRight;
+    delayLeft.feedback = delayRight.feedback = juce::jlimit (0.0f, 0.98f, block.feedback);
+
+    if (dspEnabled)
+    {
+        buffer.applyGain (block.inputGain);
+        runChain (buffer, numInputs, block);
+        buffer.applyGain (block.outputGain);
+
+        if (! SignalGuard::isFinite (buffer, numInputs))
+            recoverFromNonFinite (buffer, numInputs);
+    }
+
+    applyBalance (buffer, block.pan);
 }
 
 double Varnoktemp24AudioProcessor::getTailLengthSeconds() const { return 0.0; }

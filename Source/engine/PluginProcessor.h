@@ -4,6 +4,10 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "DelayLine.h"
+#include "EngineParameters.h"
+#include "ParameterSmoothers.h"
+
 class Varnoktemp24AudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -40,9 +44,38 @@ public:
 
     juce::ApplicationProperties properties;
     juce::AudioProcessorValueTreeState apvts;
+    ParameterSmoothers smoothers;
 
     juce::AudioFormatManager formatManager;
 
+    bool dspEnabled = false, passThrough = false, midSideMode = false;
+
+    ParameterValues values;
+    double hostSampleRate = 0.0;
+    int previousFilterType = 0;
+
+    DelayLine delayLeft, delayRight;
+    juce::dsp::Panner<float> panner;
+    juce::dsp::IIR::Filter<float> filterLeft, filterRight;
+
+    /** The per-block parameter update: reads, derives the switches, sets the smoother targets,
+        rebuilds the filters and runs the link steps.
+    */
+    void updateParameters();
+
 private:
+    void updateFilters();
+    void runChain (juce::AudioBuffer<float>& buffer, int numChannels, const BlockValues& block);
+    void applyBalance (juce::AudioBuffer<float>& buffer, float pan);
+    void recoverFromNonFinite (juce::AudioBuffer<float>& buffer, int numChannels);
+
+    struct ChainSettings;
+    template <bool midSide, bool filterFirst>
+    void processFrame (float& l, float& r, const ChainSettings& settings) noexcept;
+    template <bool midSide, bool filterFirst>
+    void processSamples (juce::AudioBuffer<float>& buffer, int numChannels, const ChainSettings& settings) noexcept;
+
+    EngineParameters engineParameters { apvts };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Varnoktemp24AudioProcessor)
 };

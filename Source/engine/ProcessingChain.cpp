@@ -1,0 +1,208 @@
+// The per-block parameter update and the per-sample chain of the processor.
+
+#include "PluginProcessor.h"
+#include "Saturation.h"
+#include "SignalGuard.h"
+
+struct Varnoktemp24AudioProcessor::ChainSettings
+{
+    float mix, midGain, sideGain, width, feedback;
+    int midType, sideType;
+    float midAmount, sideAmount;
+    bool saturateMid, saturateSide;
+};
+
+void Varnoktemp24AudioProcessor::updateParameters()
+{
+    engineParameters.read (values);
+
+    dspEnabled  = values.dspbutton != 1;
+    passThrough = values.pass == 1;
+    midSideMode = values.midside == 1;
+
+    smoothers.setTargets (values, hostSampleRate);
+    updateFilters();
+
+    if (values.linkf == 1)
+        engineParameters.linkFilters (values);
+
+    if (values.linkd == 1)
+        engineParameters.linkDelays (values);
+}
+
+void Varnoktemp24AudioProcessor::updateFilters()
+{
+    const auto frequencies = smoothers.advanceFrequencies();
+    const auto type = filterTypeFromIndex (values.filtersel);
+    const auto t = (size_t) type;
+
+    // Without a sample rate the recipes divide by zero; the filters keep what they have.
+    if (preparedSampleRate > 0.0)
+    {
+        // Written into the filters' own coefficient objects: no allocation on this thread.
+        *filterLeft.coefficients  = makeFilterCoefficients (type, preparedSampleRate, frequencies[t][ParameterValues::left],  values.lfq);
+        *filterRight.coefficients = makeFilterCoefficients (type, preparedSampleRate, frequencies[t][ParameterValues::right], values.rfq);
+    }
+
+    if ((int) type != previousFilterType)
+    {
+        filterLeft.reset();
+        filterRight.reset();
+        previousFilterType = (int) type;
+    }
+}
+
+template <bool midSide, bool filterFirst>
+void Varnoktemp24AudioProcessor::processFrame (float& l, float& r, const ChainSettings& c) noexcept
+{
+    // Both reads come before the write: the first is the wet sample, the second the feedback.
+    const auto delayPair = [fb = c.feedback] (DelayLine& line, float in)
+    {
+        const auto wet = line.read();
+        line.write (in + line.read() * fb);
+        return wet;
+    };
+
+    float m, s;
+
+    if constexpr (! midSide)
+    {
+        if constexpr (filterFirst)
+        {
+            l = filterLeft.processSample (l);
+            r = filterRight.processSample (r);
+            const auto dl = delayPair (delayLeft, l);
+            l = l + (dl - l) * c.mix;
+            const auto dr = delayPair (delayRight, r);
+            r = r + (dr - r) * c.mix;
+        }
+        else
+        {
+            const auto dl = delayPair (delayLeft, l);
+            l = l + filterLeft.processSample (dl * c.mix);
+            const auto dr = delayPair (delayRight, r);
+            r = r + filterRight.processSample (dr * c.mix);
+        }
+
+        m = (l + r) * 0.5f * c.midGain;
+        s = (l - r) * 0.5f * c.sideGain * c.width;
+    }
+    else
+    {
+        m = (l + r) * 0.5f * c.midGain;
+        s = (l - r) * 0.5f * c.sideGain;
+
+        if constexpr (filterFirst)
+        {
+            m = filterLeft.processSample (m);
+            s = filterRight.processSample (s);
+            const auto dm = delayPair (delayLeft, m);
+            const auto ds = delayPair (delayRight, s);
+            m = m + (dm - m) * c.mix;
+            s = s + (ds - s) * c.mix;
+        }
+        else
+        {
+            const auto dm = delayPair (delayLeft, m);
+            m = m + filterLeft.processSample (dm * c.mix);
+            const auto ds = delayPair (delayRight, s);
+            s = s + filterRight.processSample (ds * c.mix);
+        }
+
+        s = s * c.width;
+    }
+
+    if (c.saturateMid)
+        m = saturate (c.midType, c.midAmount, m);
+
+    if (c.saturateSide)
+        s = saturate (c.sideType, c.sideAmount, s);
+
+    l = m + s;
+    r = m - s;
+}
+
+template <bool midSide, bool filterFirst>
+void Varnoktemp24AudioProcessor::processSamples (juce::AudioBuffer<float>& buffer, int numChannels,
+                                                 const ChainSettings& settings) noexcept
+{
+    const auto n = buffer.getNumSamples();
+
+    if (numChannels >= 2)
+    {
+        auto* left  = buffer.getWritePointer (0);
+        auto* right = buffer.getWritePointer (1);
+
+        for (int i = 0; i < n; ++i)
+            processFrame<midSide, filterFirst> (left[i], right[i], settings);
+    }
+    else
+    {
+        // A mono bus feeds its one channel to both sides and keeps the mid of the result.
+        auto* mono = buffer.getWritePointer (0);
+
+        for (int i = 0; i < n; ++i)
+        {
+            auto l = mono[i];
+            auto r = mono[i];
+            processFrame<midSide, filterFirst> (l, r, settings);
+            mono[i] = (l + r) * 0.5f;
+        }
+    }
+}
+
+void Varnoktemp24AudioProcessor::runChain (juce::AudioBuffer<float>& buffer, int numChannels, const BlockValues& block)
+{
+    if (numChannels < 1 || buffer.getNumSamples() == 0)
+        return;
+
+    ChainSettings settings;
+    settings.mix        = block.delayMix;
+    settings.midGain    = block.midGain;
+    settings.sideGain   = block.sideGain;
+    settings.width      = block.width;
+    settings.feedback   = delayLeft.feedback;
+    settings.midType    = values.midsel;
+    settings.sideType   = values.sidsel;
+    settings.midAmount  = values.satm;
+    settings.sideAmount = values.sat;
+    settings.saturateMid  = ! saturationIsIdentity (values.midsel, values.satm);
+    settings.saturateSide = ! saturationIsIdentity (values.sidsel, values.sat);
+
+    if (midSideMode)
+    {
+        if (passThrough) processSamples<true, true>   (buffer, numChannels, settings);
+        else             processSamples<true, false>  (buffer, numChannels, settings);
+    }
+    else
+    {
+        if (passThrough) processSamples<false, true>  (buffer, numChannels, settings);
+        else             processSamples<false, false> (buffer, numChannels, settings);
+    }
+}
+
+void Varnoktemp24AudioProcessor::applyBalance (juce::AudioBuffer<float>& buffer, float pan)
+{
+    panner.setRule (juce::dsp::PannerRule::balanced);
+    panner.setPan (juce::jlimit (-1.0f, 1.0f, pan));
+
+    if (buffer.getNumChannels() == 2)
+    {
+        juce::dsp::AudioBlock<float> block (buffer);
+        panner.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+}
+
+void Varnoktemp24AudioProcessor::recoverFromNonFinite (juce::AudioBuffer<float>& buffer, int numChannels)
+{
+    // Only an input far beyond full scale gets here (finite input that overflowed on its way
+    // through gains, resonance, feedback or the cubic curve). Without this the overflow would
+    // stay in the filters and delay lines for good.
+    filterLeft.reset();
+    filterRight.reset();
+    delayLeft.clear();
+    delayRight.clear();
+
+    for (int ch = 0; ch < juce::jmin (numChannels, buffer.getNumChannels()); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+}

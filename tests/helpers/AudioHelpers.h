@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class Varnoktemp24AudioProcessor;
+
+namespace test
+{
+    /** A sine of the given amplitude on every channel. */
+    juce::AudioBuffer<float> makeSine (int numChannels, int numSamples, double frequency,
+                                       double sampleRate, float amplitude = 0.5f);
+
+    /** One sample of the given height at position `at` on every channel, silence elsewhere. */
+    juce::AudioBuffer<float> makeImpulse (int numChannels, int numSamples, int at = 0, float height = 1.0f);
+
+    /** Uniform noise in -amplitude .. amplitude, reproducible from the seed. */
+    juce::AudioBuffer<float> makeNoise (int numChannels, int numSamples, juce::int64 seed, float amplitude = 0.5f);
+
+    /** Runs the buffer through the processor in place, in blocks of at most blockSize samples. */
+    void processInBlocks (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, int blockSize);
+
+    /** Runs numBlocks blocks of silence. */
+    void processSilence (juce::AudioProcessor& processor, int numChannels, int blockSize, int numBlocks);
+
+    /** Tells the processor its rate as a host would (so getSampleRate answers) and prepares it. */
+    void prepare (juce::AudioProcessor& processor, double sampleRate, int blockSize);
+
+    /** Sets a parameter in its own units, as a host or a control would. */
+    void setParameter (Varnoktemp24AudioProcessor& processor, const char* id, float value);
+
+    /** The parameter's current value in its own units. */
+    float parameterValue (Varnoktemp24AudioProcessor& processor, const char* id);
+
+    /** Root mean square of one channel over [start, start + length). */
+    double rms (const juce::AudioBuffer<float>& buffer, int channel, int start, int length);
+
+    /** True when every sample of every channel is finite. */
+    bool allFinite (const juce::AudioBuffer<float>& buffer);
+
+    /** Largest absolute difference between two equally sized buffers. */
+    float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+}
