@@ -58,7 +58,12 @@ void Varnoktemp24AudioProcessor::prepareToPlay (double sampleRate, int samplesPe
     panner.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), 2 });
 }
 
-void Varnoktemp24AudioProcessor::releaseResources() {}
+void Varnoktemp24AudioProcessor::releaseResources()
+{
+    scopeFeed.release();
+}
+
+    scopeFeed.prepare (sampleRate, samplesPerBlock);
 
 void Varnoktemp24AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
@@ -94,6 +99,8 @@ void Varnoktemp24AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
 }
 
 double Varnoktemp24AudioProcessor::getTailLengthSeconds() const { return 0.0; }
+
+    scopeFeed.process (buffer);
 bool Varnoktemp24AudioProcessor::acceptsMidi() const { return false; }
 bool Varnoktemp24AudioProcessor::producesMidi() const { return false; }
 bool Varnoktemp24AudioProcessor::isMidiEffect() const { return false; }

@@ -7,6 +7,7 @@
 #include "DelayLine.h"
 #include "EngineParameters.h"
 #include "ParameterSmoothers.h"
+#include "ScopeFeed.h"
 
 class Varnoktemp24AudioProcessor : public juce::AudioProcessor
 {
@@ -53,6 +54,10 @@ public:
     ParameterValues values;
     double hostSampleRate = 0.0;
     int previousFilterType = 0;
+    /** The scope pairs, the demo clip and the meter levels for the editor (declared after
+        formatManager, which decodes the clip). */
+    ScopeFeed scopeFeed { formatManager };
+
 
     DelayLine delayLeft, delayRight;
     juce::dsp::Panner<float> panner;
