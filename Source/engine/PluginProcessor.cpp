@@ -56,14 +56,14 @@ void Varnoktemp24AudioProcessor::prepareToPlay (double sampleRate, int samplesPe
     delayRight.prepare (sampleRate);
 
     panner.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), 2 });
+
+    scopeFeed.prepare (sampleRate, samplesPerBlock);
 }
 
 void Varnoktemp24AudioProcessor::releaseResources()
 {
     scopeFeed.release();
 }
-
-    scopeFeed.prepare (sampleRate, samplesPerBlock);
 
 void Varnoktemp24AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
@@ -96,11 +96,11 @@ void Varnoktemp24AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     }
 
     applyBalance (buffer, block.pan);
+
+    scopeFeed.process (buffer);
 }
 
 double Varnoktemp24AudioProcessor::getTailLengthSeconds() const { return 0.0; }
-
-    scopeFeed.process (buffer);
 bool Varnoktemp24AudioProcessor::acceptsMidi() const { return false; }
 bool Varnoktemp24AudioProcessor::producesMidi() const { return false; }
 bool Varnoktemp24AudioProcessor::isMidiEffect() const { return false; }

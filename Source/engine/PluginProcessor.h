@@ -58,7 +58,6 @@ public:
         formatManager, which decodes the clip). */
     ScopeFeed scopeFeed { formatManager };
 
-
     DelayLine delayLeft, delayRight;
     juce::dsp::Panner<float> panner;
     juce::dsp::IIR::Filter<float> filterLeft, filterRight;

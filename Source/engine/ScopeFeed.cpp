@@ -1,0 +1,129 @@
+#include "ScopeFeed.h"
+
+#include "components/VectorScope.h"
+
+namespace
+{
+    float channelDb (const juce::AudioBuffer<float>& buffer, int channel)
+    {
+        return MeterLevel::rmsToDb ((double) buffer.getRMSLevel (channel, 0, buffer.getNumSamples()));
+    }
+
+    // Mid and side straight from the two channels: no temporary buffer on the audio thread.
+    std::pair<float, float> midSideDb (const juce::AudioBuffer<float>& buffer)
+    {
+        const auto n = buffer.getNumSamples();
+        const auto* left = buffer.getReadPointer (0);
+        const auto* right = buffer.getReadPointer (1);
+        double midSum = 0.0, sideSum = 0.0;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto mid = (left[i] + right[i]) * 0.5f;
+            const auto side = (left[i] - right[i]) * 0.5f;
+            midSum += (double) mid * (double) mid;
+            sideSum += (double) side * (double) side;
+        }
+
+        return { MeterLevel::rmsToDb ((double) (float) std::sqrt (midSum / n)),
+                 MeterLevel::rmsToDb ((double) (float) std::sqrt (sideSum / n)) };
+    }
+}
+
+ScopeFeed::ScopeFeed (juce::AudioFormatManager& formats, DemoClip::Bytes demoClip)
+    : demo (formats, demoClip)
+{
+}
+
+void ScopeFeed::prepare (double sampleRate, int samplesPerBlock)
+{
+    for (auto* level : { &levelLeft, &levelRight, &levelMid, &levelSide })
+        level->prepare (sampleRate);
+
+    demo.prepare (sampleRate, samplesPerBlock);
+}
+
+void ScopeFeed::release()
+{
+    demo.release();
+}
+
+void ScopeFeed::attachScope (vscope& scope) noexcept
+{
+    const juce::SpinLock::ScopedLockType lock (scopeLock);
+    attachedScope = &scope;
+}
+
+void ScopeFeed::detachScope (vscope& scope) noexcept
+{
+    const juce::SpinLock::ScopedLockType lock (scopeLock);
+
+    if (attachedScope == &scope)
+        attachedScope = nullptr;
+}
+
+void ScopeFeed::process (const juce::AudioBuffer<float>& output) noexcept
+{
+    const auto numSamples = output.getNumSamples();
+
+    {
+        // Held for the whole block, so the scope cannot be detached (and destroyed) under us.
+        const juce::SpinLock::ScopedLockType lock (scopeLock);
+        auto* target = attachedScope;
+
+        feedDemo (target, numSamples);
+
+        if (target != nullptr && output.getNumChannels() >= 2 && numSamples > 0)
+            target->pushPoints (output.getReadPointer (0), output.getReadPointer (1), numSamples);
+    }
+
+    updateMeters (output);
+}
+
+void ScopeFeed::feedDemo (vscope* target, int numSamples) noexcept
+{
+    // The clip keeps playing with no scope attached, so a reopened editor sees the rest of it.
+    if (! demo.isPlaying())
+        return;
+
+    for (int done = 0; done < numSamples;)
+    {
+        const auto count = demo.read (numSamples - done);
+
+        if (count <= 0)
+            break;
+
+        if (target != nullptr)
+            target->pushPoints (demo.getLeft(), demo.getRight(), count);
+
+        done += count;
+    }
+}
+
+void ScopeFeed::updateMeters (const juce::AudioBuffer<float>& output) noexcept
+{
+    const auto n = output.getNumSamples();
+    const auto channels = output.getNumChannels();
+    const auto silent = n <= 0 || output.hasBeenCleared();
+
+    auto left = MeterLevel::floorDb, right = MeterLevel::floorDb;
+    auto mid = MeterLevel::floorDb, side = MeterLevel::floorDb;
+
+    if (! silent && channels >= 2)
+    {
+        left = channelDb (output, 0);
+        right = channelDb (output, 1);
+        std::tie (mid, side) = midSideDb (output);
+    }
+    else if (! silent && channels == 1)
+    {
+        // A mono signal is all mid: no right channel to read and no side.
+        left = channelDb (output, 0);
+        mid = left;
+    }
+
+    levelLeft.update (left, n);
+    levelRight.update (right, n);
+    levelMid.update (mid, n);
+    levelSide.update (side, n);
+}
