@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 #include "ParameterLayout.h"
 #include "SignalGuard.h"
+#include "StateRestore.h"
 
 namespace
 {
@@ -127,11 +128,9 @@ void Varnoktemp24AudioProcessor::getStateInformation (juce::MemoryBlock& destDat
 
 void Varnoktemp24AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto tree = juce::ValueTree::readFromData (data, (size_t) juce::jmax (0, sizeInBytes));
-
-    // A tree of another type is not our state, whatever else it holds.
-    if (tree.isValid() && tree.hasType (apvts.state.getType()))
-        apvts.replaceState (tree);
+    // Host-supplied bytes may be damaged; the check keeps them away from the framework's
+    // trusting reader and leaves the parameters alone unless the whole block is sound.
+    restoreParameterState (apvts, data, sizeInBytes);
 }
 
 bool Varnoktemp24AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
