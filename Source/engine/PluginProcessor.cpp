@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "editor/PluginEditor.h"
 #include "ParameterLayout.h"
 #include "SignalGuard.h"
 #include "StateRestore.h"
@@ -108,7 +109,7 @@ bool Varnoktemp24AudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* Varnoktemp24AudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new Varnoktemp24AudioProcessorEditor (*this);
 }
 
 bool Varnoktemp24AudioProcessor::hasEditor() const { return true; }
