@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "helpers/ScopeTestEditor.h"
+
+namespace
+{
+    constexpr int preparedBlock = 256;
+
+    // Sizes as hosts send them, one larger than prepared so the feed has to work in chunks.
+    const int blockSizes[] = { 256, 64, 1000, 17, 1, 256 };
+
+    struct Host
+    {
+        Host()
+        {
+            processor.prepareToPlay (48000.0, preparedBlock);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < storage.getNumSamples(); ++i)
+                    storage.setSample (ch, i, 0.3f * std::sin (0.01f * (float) (i * (ch + 1))));
+
+            // One block of every size first: whatever the first use of a size costs is paid here.
+            run (1);
+        }
+
+        std::size_t countAllocations (int rounds)
+        {
+            AllocationCounter counter;
+            run (rounds);
+            return counter.count();
+        }
+
+        void run (int rounds)
+        {
+            for (int r = 0; r < rounds; ++r)
+            {
+                for (auto size : blockSizes)
+                {
+                    juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), 2, size);
+                    processor.processBlock (block, midi);
+                }
+            }
+        }
+
+        Varnoktemp24AudioProcessor processor;
+        juce::AudioBuffer<float> storage { 2, 1024 };
+        juce::MidiBuffer midi;
+    };
+}
+
+TEST (RealtimeSafety, ScopeFeedNeverAllocates)
+{
+    if (! AllocationCounter::isAvailable())
+        GTEST_SKIP() << "allocation counting is off in sanitizer builds";
+
+    Host host;
+    auto& feed = host.processor.scopeFeed;
+    ASSERT_TRUE (feed.isDemoPlaying());
+
+    EXPECT_EQ (host.countAllocations (20), 0u) << "demo playing, no editor";
+
+    auto editor = std::make_unique<ScopeTestEditor> (host.processor);
+    EXPECT_EQ (host.countAllocations (20), 0u) << "demo playing, editor open";
+    EXPECT_GT (editor->scope.getPointCount(), 0);
+    ASSERT_TRUE (feed.isDemoPlaying());
+
+    // Let the clip run out; its end is an event, not the steady state, so it is not counted.
+    for (int i = 0; i < 2000 && feed.isDemoPlaying(); ++i)
+        host.run (1);
+
+    ASSERT_FALSE (feed.isDemoPlaying());
+    host.run (1);
+
+    EXPECT_EQ (host.countAllocations (20), 0u) << "demo ended, editor open";
+    editor.reset();
+    EXPECT_EQ (host.countAllocations (20), 0u) << "demo ended, no editor";
+
+    feed.restartDemo();
+    ASSERT_TRUE (feed.isDemoPlaying());
+    editor = std::make_unique<ScopeTestEditor> (host.processor);
+    EXPECT_EQ (host.countAllocations (20), 0u) << "demo restarted, editor open";
+}
