@@ -3,6 +3,7 @@
 #include "ParameterLayout.h"
 #include "SignalGuard.h"
 #include "StateRestore.h"
+#include "presets/PresetStore.h"
 
 namespace
 {
@@ -132,6 +133,17 @@ void Varnoktemp24AudioProcessor::setStateInformation (const void* data, int size
     // Host-supplied bytes may be damaged; the check keeps them away from the framework's
     // trusting reader and leaves the parameters alone unless the whole block is sound.
     restoreParameterState (apvts, data, sizeInBytes);
+}
+
+void Varnoktemp24AudioProcessor::loadPresetFile (const juce::File& file)
+{
+    const auto tree = PresetStore::readPresetFile (file, apvts.state.getType());
+
+    if (! tree.isValid())
+        return;
+
+    apvts.replaceState (tree);
+    presetFile = file;
 }
 
 bool Varnoktemp24AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

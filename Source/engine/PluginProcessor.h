@@ -39,6 +39,11 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** Loads a preset file into the parameters and makes it presetFile. A file that is not a
+        sound preset leaves the parameters and presetFile as they were.
+    */
+    void loadPresetFile (const juce::File& file);
+
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     double preparedSampleRate = 0.0;
@@ -50,6 +55,9 @@ public:
     juce::AudioFormatManager formatManager;
 
     bool dspEnabled = false, passThrough = false, midSideMode = false;
+
+    /** The preset file last loaded or saved; not part of the saved state. */
+    juce::File presetFile;
 
     ParameterValues values;
     double hostSampleRate = 0.0;

@@ -1,0 +1,81 @@
+#include "PresetStore.h"
+#include "PresetParser.h"
+#include "engine/PluginProcessor.h"
+
+#include <filesystem>
+
+namespace PresetStore
+{
+    juce::File getPresetFolder()
+    {
+        return getPresetFolder (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory));
+    }
+
+    juce::File getPresetFolder (const juce::File& documentsFolder)
+    {
+        return documentsFolder.getChildFile ("VST3 Presets")
+                              .getChildFile ("Ostrelind")
+                              .getChildFile ("Calvetra");
+    }
+
+    juce::XmlElement::TextFormat getTextFormat()
+    {
+        juce::XmlElement::TextFormat format;
+        format.dtd = {};
+        format.customEncoding = "UTF-8";
+        format.addDefaultHeader = true;
+        format.lineWrapLength = 60;
+        format.newLineChars = "\r\n";
+        return format;
+    }
+
+    bool writePresetFile (const juce::ValueTree& state, const juce::File& target)
+    {
+        if (! state.isValid())
+            return false;
+
+        const auto xml = state.createXml();
+        return xml != nullptr && xml->writeTo (target, getTextFormat());
+    }
+
+    void savePresetTo (Varnoktemp24AudioProcessor& processor, const juce::File& chosen)
+    {
+        // copyState first flushes parameter changes the tree has not caught up with yet.
+        const auto state = processor.apvts.copyState();
+
+        if (! state.isValid())
+            return;
+
+        writePresetFile (state, chosen);
+        processor.presetFile = chosen;
+    }
+
+    juce::ValueTree readPresetFile (const juce::File& file, const juce::Identifier& rootType)
+    {
+        // Devices and pipes would never end (or never start) a read.
+        std::error_code error;
+
+        if (! std::filesystem::is_regular_file (file.getFullPathName().toRawUTF8(), error))
+            return {};
+
+        juce::FileInputStream in (file);
+
+        if (in.failedToOpen())
+            return {};
+
+        juce::MemoryBlock data;
+        in.readIntoMemoryBlock (data, (juce::pointer_sized_int) maxFileBytes + 1);
+
+        if (data.getSize() == 0 || (juce::int64) data.getSize() > maxFileBytes)
+            return {};
+
+        return PresetParser::parse (juce::String::createStringFromData (data.getData(), (int) data.getSize()),
+                                    rootType);
+    }
+
+    juce::String nameForPresetFile (const juce::File& presetFile)
+    {
+        return presetFile.exists() ? presetFile.getFileNameWithoutExtension()
+                                   : juce::String (noFileName);
+    }
+}

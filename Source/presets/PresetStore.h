@@ -1,0 +1,83 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class Varnoktemp24AudioProcessor;
+
+/** Preset files: where they live, how they are written, how they are read back and what
+    name the editor shows for one. Everything here runs on the message thread.
+
+    A preset is the processor's parameter tree as an XML document: declaration, an empty
+    line, a "Param" root with one "PARAM" element (id, value) per parameter, CR LF line
+    ends, attributes wrapped at 60 characters.
+
+    The editor's members stay a few lines each (the dialogs are in PresetDialogs.h):
+
+        void savePreset()
+        {
+            const auto file = PresetDialogs::chooseFileToSave (PresetStore::getPresetFolder());
+
+            if (file != juce::File())
+            {
+                PresetStore::savePresetTo (audioProcessor, file);
+                refreshPresetName();
+            }
+        }
+
+        void loadPreset()
+        {
+            const auto file = PresetDialogs::chooseFileToLoad (PresetStore::getPresetFolder());
+
+            if (file != juce::File())
+            {
+                audioProcessor.loadPresetFile (file);
+                refreshPresetName();
+            }
+
+            applyColourScheme();
+        }
+
+        void refreshPresetName() { presetName = PresetStore::nameForPresetFile (audioProcessor.presetFile); }
+*/
+namespace PresetStore
+{
+    inline constexpr const char* fileExtension = ".varnokST";
+    inline constexpr const char* filePattern = "*.varnokST";
+
+    /** The name shown when the current preset file is gone, and after a reset. */
+    inline constexpr const char* noFileName = "INIT";
+
+    /** A preset of every parameter is under 3 KB; anything past this cap is refused unread. */
+    inline constexpr juce::int64 maxFileBytes = 256 * 1024;
+
+    /** documents / "VST3 Presets" / "Ostrelind" / "Calvetra", derived afresh on every call. */
+    juce::File getPresetFolder();
+    juce::File getPresetFolder (const juce::File& documentsFolder);
+
+    /** The exact text layout of a preset file. */
+    juce::XmlElement::TextFormat getTextFormat();
+
+    /** Writes the tree as a preset file (through a temporary file the framework then moves
+        over the target). Returns false when the tree is invalid (nothing written) or the
+        write failed.
+    */
+    bool writePresetFile (const juce::ValueTree& state, const juce::File& target);
+
+    /** The save action after the dialog: writes the processor's current parameters to the
+        chosen file and makes it the processor's presetFile. The write's outcome is not
+        checked, so the shown name later follows whether the file exists. With an invalid
+        state nothing is written and presetFile keeps its value.
+    */
+    void savePresetTo (Varnoktemp24AudioProcessor& processor, const juce::File& chosen);
+
+    /** The parameter tree stored in a preset file, or an invalid tree when the file is not
+        a regular file, is empty or larger than maxFileBytes, or its text is refused by
+        PresetParser.
+    */
+    juce::ValueTree readPresetFile (const juce::File& file, const juce::Identifier& rootType);
+
+    /** The file name without extension when the file (or a folder of that name) exists,
+        otherwise noFileName.
+    */
+    juce::String nameForPresetFile (const juce::File& presetFile);
+}

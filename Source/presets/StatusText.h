@@ -1,0 +1,154 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <optional>
+
+/** The texts of the status line and the captions it refreshes, as pure functions of a
+    control's state, so that they can be checked without an editor or a mouse.
+
+    The editor's drawStatusLine keeps only the drawing: it refreshes the captions with the
+    functions below, then walks drawOrder and, for each control its pointer is over
+    (isMouseOverOrDragging (false)), asks hintFor for the text and draws it into
+    layoutFor (W, H).textArea with Justification::centredBottom (ellipsis when too long),
+    in the version font for Control::logo and the status font otherwise, and calls repaint().
+
+        for (auto control : StatusText::drawOrder)
+            if (auto* component = componentFor (control); component->isMouseOverOrDragging (false))
+                if (auto text = StatusText::hintFor (control, StatusText::stateOf (*component), view))
+                    drawHint (g, *text, StatusText::usesVersionFont (control));
+
+    While midsideButton is on, the low-pass, band-pass and notch frequency knobs read like
+    the all-pass and high-pass ones: "Mid Filter " or "Side Filter " + frequency + " hz",
+    since the filter they set runs on mid or side in that mode whatever its type.
+*/
+namespace StatusText
+{
+    /** Every control that has a hint, named after its editor member. */
+    enum class Control
+    {
+        feedback, input, output, midvol, sidevol, delaymix, buff, scale, col, thick,
+        hide, reset, save, load, dsp, midside, lineEllipse, glow, pass, fxvs,
+        nextPreset, prevPreset, pan, logo,
+        width,
+        leftphase, rightphase, leftphaselp, rightphaselp, leftphasehp, rightphasehp,
+        leftphasebp, leftphasenot, rightphasebp, rightphasenot,
+        delaysam, delaysamr, lfq, rfq,
+        satm, sat, filtersel, midsel, sidsel, linkf, linkd
+    };
+
+    /** The order in which hints are drawn, so that overlapping hints (a knob dragged while
+        the pointer crosses another control) stack the same way every time.
+    */
+    inline constexpr std::array<Control, 46> drawOrder {
+        Control::feedback, Control::input, Control::output, Control::midvol, Control::sidevol,
+        Control::delaymix, Control::buff, Control::scale, Control::col, Control::thick,
+        Control::hide, Control::reset, Control::save, Control::load, Control::dsp,
+        Control::midside, Control::lineEllipse, Control::glow, Control::pass, Control::fxvs,
+        Control::nextPreset, Control::prevPreset, Control::pan, Control::logo,
+        Control::width,
+        Control::leftphase, Control::rightphase, Control::leftphaselp, Control::rightphaselp,
+        Control::leftphasehp, Control::rightphasehp, Control::leftphasebp, Control::leftphasenot,
+        Control::rightphasebp, Control::rightphasenot,
+        Control::delaysam, Control::delaysamr, Control::lfq, Control::rfq,
+        Control::satm, Control::sat, Control::filtersel, Control::midsel, Control::sidsel,
+        Control::linkf, Control::linkd
+    };
+
+    /** What a hint needs of its control: a knob's value and range, a toggle's state, and the
+        help text (the frequency of a frequency knob, the type name of a type knob).
+    */
+    struct ControlState
+    {
+        double value = 0.0, minimum = 0.0, maximum = 1.0;
+        bool on = false;
+        juce::String helpText;
+    };
+
+    /** The state of a knob (juce::Slider) or toggle (juce::Button); a default state for
+        anything else.
+    */
+    ControlState stateOf (const juce::Component& control);
+
+    /** What a hint needs of the editor around the control. */
+    struct EditorView
+    {
+        bool midSide = false;       // midsideButton
+        bool hidden = false;        // hideButton
+        juce::String presetName;
+    };
+
+    /** The hint for a control the pointer is over; nothing when the control shows no hint in
+        this state (pan within 0.001 of centre, or a hideable control while hidden).
+    */
+    std::optional<juce::String> hintFor (Control control, const ControlState& state, const EditorView& view);
+
+    /** True for the one hint drawn in the version font and colour. */
+    bool usesVersionFont (Control control);
+
+    /** True for the controls whose hints are not drawn while the interface is hidden. */
+    bool isHiddenWithInterface (Control control);
+
+    // Number formats ---------------------------------------------------------------------
+
+    /** The value truncated toward zero, as a decimal integer. */
+    juce::String integerText (double value);
+
+    /** truncate (((float) v - (float) min) * 100 / ((float) max - (float) min)), in single
+        precision; 0 for an empty range.
+    */
+    int percentOfRange (double value, double minimum, double maximum);
+
+    /** percentOfRange followed by "%". */
+    juce::String percentText (double value, double minimum, double maximum);
+
+    /** Up to six significant digits without trailing zeros: 12.5 gives "12.5", 250 "250". */
+    juce::String delayTimeText (double milliseconds);
+
+    /** "Pan = Center", "Pan = 50% Right", "Pan = 25% Left", or nothing within 0.001 of 0. */
+    std::optional<juce::String> panText (double value);
+
+    /** "Stereo Width MONO" at or below 0, else the percentage away from unchanged width. */
+    juce::String widthText (double value, double minimum, double maximum);
+
+    /** "v1.0 -BUILT- " + the given date, or the date this program was compiled. */
+    juce::String versionText (const juce::String& buildDate);
+    juce::String versionText();
+
+    // Captions refreshed on every paint ----------------------------------------------------
+
+    /** colSlider's value suffix: six decimals, as std::to_string writes a double. */
+    juce::String colourSuffix (double value);
+
+    /** The value suffix of the all-pass and high-pass frequency knobs. */
+    inline constexpr const char* frequencySuffix = "hz";
+
+    /** lineEllipseButton's text: "L" when on, "E" when off. */
+    juce::String lineEllipseButtonText (bool on);
+
+    /** The titles of delaysamSlider and delaysamrSlider. */
+    juce::String delayKnobTitle (bool midSide, bool rightKnob);
+
+    // Type names --------------------------------------------------------------------------
+
+    /** "SOFT" ... "SHAPER" for 0..5 (value truncated), nothing outside. */
+    std::optional<juce::String> saturationTypeName (double value);
+
+    /** "ALL PASS" ... "NOTCH" for 0..4 (value truncated), nothing outside. */
+    std::optional<juce::String> filterTypeName (double value);
+
+    // Geometry ----------------------------------------------------------------------------
+
+    struct Layout
+    {
+        juce::Rectangle<int> textArea;
+        int statusFontHeight = 0;
+        int versionFontHeight = 0;
+    };
+
+    /** For an editor of width W and height H: the area (0, 0, W, min (H, truncate (W * 0.82)))
+        and the font heights min (W / 2, H / 2) / 13 and / 22, all in integer arithmetic.
+    */
+    Layout layoutFor (int width, int height);
+}
