@@ -23,13 +23,21 @@ struct DelayLine
         currentDelay = smoothing * currentDelay + (1.0f - smoothing) * targetDelay;
 
         if (currentDelay < 2.0f)
-            return samples[(std::size_t) ((writePosition + length - 1) % length)];
+            return samples[(std::size_t) (writePosition > 0 ? writePosition - 1 : length - 1)];
 
         const auto k = (int) currentDelay;
         const auto t = currentDelay - (float) k;
 
-        // A delay beyond the store (only above 384 kHz) wraps; a negative remainder becomes 0.
-        const auto p0 = clampPosition ((writePosition - k + length - 2) % length);
+        // (writePosition - k + length - 2) mod length without a division: k >= 2 keeps the sum
+        // under twice the length. A delay beyond the store (only above 384 kHz) makes it negative,
+        // where the remainder would be negative too; that reads position 0.
+        auto p0 = writePosition - k + length - 2;
+
+        if (p0 >= length)
+            p0 -= length;
+        else if (p0 < 0)
+            p0 = 0;
+
         const auto p1 = next (p0);
         const auto p2 = next (p1);
         const auto p3 = next (p2);
@@ -67,5 +75,4 @@ struct DelayLine
 
 private:
     int next (int position) const noexcept    { return position + 1 < length ? position + 1 : 0; }
-    int clampPosition (int position) const noexcept { return position < 0 ? 0 : (position < length ? position : length - 1); }
 };

@@ -7,8 +7,7 @@
 struct Varnoktemp24AudioProcessor::ChainSettings
 {
     float mix, midGain, sideGain, width, feedback;
-    int midType, sideType;
-    float midAmount, sideAmount;
+    Saturator midCurve, sideCurve;
     bool saturateMid, saturateSide;
 };
 
@@ -113,10 +112,10 @@ void Varnoktemp24AudioProcessor::processFrame (float& l, float& r, const ChainSe
     }
 
     if (c.saturateMid)
-        m = saturate (c.midType, c.midAmount, m);
+        m = c.midCurve (m);
 
     if (c.saturateSide)
-        s = saturate (c.sideType, c.sideAmount, s);
+        s = c.sideCurve (s);
 
     l = m + s;
     r = m - s;
@@ -156,18 +155,12 @@ void Varnoktemp24AudioProcessor::runChain (juce::AudioBuffer<float>& buffer, int
     if (numChannels < 1 || buffer.getNumSamples() == 0)
         return;
 
-    ChainSettings settings;
-    settings.mix        = block.delayMix;
-    settings.midGain    = block.midGain;
-    settings.sideGain   = block.sideGain;
-    settings.width      = block.width;
-    settings.feedback   = delayLeft.feedback;
-    settings.midType    = values.midsel;
-    settings.sideType   = values.sidsel;
-    settings.midAmount  = values.satm;
-    settings.sideAmount = values.sat;
-    settings.saturateMid  = ! saturationIsIdentity (values.midsel, values.satm);
-    settings.saturateSide = ! saturationIsIdentity (values.sidsel, values.sat);
+    const ChainSettings settings {
+        block.delayMix, block.midGain, block.sideGain, block.width, delayLeft.feedback,
+        Saturator (values.midsel, values.satm), Saturator (values.sidsel, values.sat),
+        ! saturationIsIdentity (values.midsel, values.satm),
+        ! saturationIsIdentity (values.sidsel, values.sat)
+    };
 
     if (midSideMode)
     {

@@ -2,7 +2,21 @@
 
 #include <cmath>
 
-float saturate (int type, float amount, float x) noexcept
+Saturator::Saturator (int curveType, float curveAmount) noexcept
+    : type (curveType), amount (curveAmount)
+{
+    const auto a = amount;
+    foldThreshold = 1.0f - a / 10.0f;
+    blend = a / 10.0f;
+
+    const auto bits = (int) (((a - 1.0f) * -15.0f) / 9.0f + 16.0f);
+    levels = (float) (std::pow (2.0, (double) bits) - 1.0);
+
+    // Fewer than one bit would leave nothing to quantise to (only outside the parameter's range).
+    quantise = levels > 0.0f;
+}
+
+float Saturator::operator() (float x) const noexcept
 {
     const auto a = amount;
 
@@ -14,7 +28,7 @@ float saturate (int type, float amount, float x) noexcept
         case 1:
         {
             // Folds once: a sample past the threshold is mirrored back by its excess.
-            const auto t = 1.0f - a / 10.0f;
+            const auto t = foldThreshold;
 
             if (x > t)
                 return t - (x - t);
@@ -26,25 +40,13 @@ float saturate (int type, float amount, float x) noexcept
         }
 
         case 2:
-        {
-            const auto b = a / 10.0f;
-            return (1.0f - b) * x + b * std::abs (x);
-        }
+            return (1.0f - blend) * x + blend * std::abs (x);
 
         case 3:
             return x + (2.0f * a / 10.0f) * x * x * x;
 
         case 4:
-        {
-            const auto bits = (int) (((a - 1.0f) * -15.0f) / 9.0f + 16.0f);
-            const auto q = (float) (std::pow (2.0, (double) bits) - 1.0);
-
-            // Fewer than one bit would make q zero or negative; there is nothing left to quantise to.
-            if (! (q > 0.0f))
-                return x;
-
-            return std::round (x * q) / q;
-        }
+            return quantise ? std::round (x * levels) / levels : x;
 
         case 5:
             return x + (x / (1.0f + std::exp (-a * x)) - x) * a * 0.5f;
@@ -52,6 +54,11 @@ float saturate (int type, float amount, float x) noexcept
         default:
             return x;
     }
+}
+
+float saturate (int type, float amount, float x) noexcept
+{
+    return Saturator (type, amount) (x);
 }
 
 bool saturationIsIdentity (int type, float amount) noexcept

@@ -10,3 +10,20 @@ float saturate (int type, float amount, float x) noexcept;
 
 /** True when saturate (type, amount, x) == x for every finite x, so the chain may skip the call. */
 bool saturationIsIdentity (int type, float amount) noexcept;
+
+/** One curve at one amount, with the work that depends only on those done once: the chain
+    builds one per block and calls it per sample. Gives exactly what saturate gives.
+*/
+class Saturator
+{
+public:
+    Saturator (int type, float amount) noexcept;
+
+    float operator() (float x) const noexcept;
+
+private:
+    int type;
+    float amount;
+    float foldThreshold = 0.0f, blend = 0.0f, levels = 1.0f;
+    bool quantise = false;
+};
