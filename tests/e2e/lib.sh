@@ -42,13 +42,15 @@ e2e_wait_for()
     done
 }
 
-# Alive means running: a child that has exited stays a zombie until it is waited for.
+# Alive means running and still ours: a child that has exited stays a zombie until it is
+# waited for, and once reaped its pid may go to an unrelated process.
 e2e_alive()
 {
     local stat
     stat=$(cat "/proc/$1/stat" 2> /dev/null) || return 1
-    stat=${stat##*) }
-    [[ ${stat:0:1} != Z ]]
+    local fields
+    read -r -a fields <<< "${stat##*) }"
+    [[ ${fields[0]} != Z && ${fields[1]} == "$$" ]]
 }
 
 e2e_stop_pid()
@@ -61,8 +63,10 @@ e2e_stop_pid()
             e2e_alive "$pid" || break
             sleep 0.1
         done
+        if e2e_alive "$pid"; then
+            kill -KILL "$pid" 2> /dev/null || true
+        fi
     fi
-    kill -KILL "$pid" 2> /dev/null || true
     wait "$pid" 2> /dev/null || true
 }
 
