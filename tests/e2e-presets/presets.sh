@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Presets and the status line for real, in the stand-alone app: hovering a knob draws its hint
 # at the bottom of the editor; two presets saved through the native dialog land in the preset
-# folder of the private HOME; ">" and "<" step between them and the colours follow.
+# folder of the private HOME; ">" and "<" step between them and the colours follow; the load
+# dialog opens in the preset folder.
 # Usage: presets.sh APP [FOLDER FOR THE SCREENSHOTS]
 set -euo pipefail
 
@@ -17,6 +18,7 @@ mkdir -p "$shots"
 widthKnob=(200 100)
 colKnob=(258 367)
 saveButton=(17 333)
+loadButton=(42 333)
 nextButton=(42 314)
 prevButton=(17 314)
 
@@ -130,46 +132,74 @@ hint_appears()
     ((shown > 20 && gone == 0))
 }
 
-dialog_window() { xdotool search --onlyvisible --name '^Save Preset$' 2> /dev/null | head -n 1; }
-no_dialog() { [[ -z $(dialog_window) ]]; }
+# dialog_window TITLE: the native dialog of that title, if one is on screen.
+dialog_window() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -n 1; }
+no_dialog() { [[ -z $(dialog_window "$1") ]]; }
 
 # Closes a dialog left open by a failed step, so the app is not stuck in its modal loop.
 dismiss_dialog()
 {
     local w
-    w=$(dialog_window)
+    w=$(dialog_window "$1")
     [[ -n $w ]] || return 0
     xdotool windowfocus "$w" key Escape 2> /dev/null || true
 }
 
-# save_preset NAME: the save button, then the dialog as a user drives it: the whole offered
-# name replaced by NAME, and Return.
+# answer_dialog TITLE KEY TEXT: KEY readies the name field (ctrl+a over the name a save dialog
+# offers; ctrl+l opens the location field of an open dialog, where typing would start a
+# search), then TEXT is typed and Return pressed.
+answer_dialog()
+{
+    local w
+    w=$(timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" 2> /dev/null | head -n 1) || true
+    [[ -n $w ]] || { e2e_log "no dialog titled $1"; return 1; }
+    # The dialog maps before GTK has finished setting up its name field.
+    sleep 0.7
+    timeout 5 xdotool windowfocus --sync "$w" || true
+    xdotool key --clearmodifiers "$2"
+    xdotool type --delay 20 "$3"
+    # Lets the field's completion settle before Return.
+    sleep 0.5
+    # What the dialog showed when answered: the evidence of the folder it opened in.
+    import -display "$DISPLAY" -window root "$shots/dialog-${1// /-}.png" || true
+    xdotool key Return
+}
+
+# save_preset NAME: the save button, then NAME typed into the dialog.
 save_preset()
 {
     hover "${saveButton[@]}"
     xdotool click 1
     park_mouse
-    local w
-    w=$(timeout 15 xdotool search --sync --onlyvisible --name '^Save Preset$' 2> /dev/null | head -n 1) || true
-    [[ -n $w ]] || { e2e_log "no dialog titled Save Preset"; return 1; }
-    # The dialog maps before GTK has finished setting up its name field.
-    sleep 0.7
-    timeout 5 xdotool windowfocus --sync "$w" || true
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$1"
-    xdotool key Return
+    answer_dialog "Save Preset" ctrl+a "$1" || return 1
 
     local file="$presetFolder/$1"
     if ! e2e_wait_for 10 test -s "$file"; then
         e2e_log "not in the preset folder: $file; files under HOME now:"
         find "$HOME" -name '*.varnokST*' >&2
-        dismiss_dialog
+        dismiss_dialog "Save Preset"
         return 1
     fi
-    e2e_wait_for 10 no_dialog || return 1
+    e2e_wait_for 10 no_dialog "Save Preset" || return 1
     e2e_log "saved $file"
     # Kept beside the screenshots, since the private HOME goes when the test ends.
     cp "$file" "$shots/"
+}
+
+# A bare name typed into the load dialog is looked up in the folder the dialog shows, so
+# Amber loads only if the dialog opened in the preset folder.
+load_amber()
+{
+    hover "${loadButton[@]}"
+    xdotool click 1
+    park_mouse
+    answer_dialog "Load Preset" ctrl+l Amber.varnokST || return 1
+    if ! e2e_wait_for 10 no_dialog "Load Preset"; then
+        dismiss_dialog "Load Preset"
+        return 1
+    fi
+    sleep 0.8
+    shot loaded && other_look stepped-prev loaded && same_look amber-saved loaded
 }
 
 # preset_scheme NAME: the "scheme" value a saved preset holds.
@@ -251,4 +281,5 @@ e2e_step "a right click on the colour knob changes the scheme" next_scheme
 e2e_step "Brass is saved with the other scheme" save_brass
 e2e_step "> loads Amber and its colours" next_loads_amber
 e2e_step "< loads Brass and its colours again" prev_loads_brass
+e2e_step "the load dialog opens in the preset folder and loads Amber" load_amber
 e2e_step "the close button quits the app" e2e_close_app
