@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/ParameterIDs.h"
+#include "BenchSettings.h"
 #include "engine/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -12,27 +12,9 @@ namespace
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
 
-    struct Setting
-    {
-        const char* id;
-        float value;
-    };
-
-    // Low-pass filter, both delays with feedback and mix, mid/side routing, two different
-    // saturation curves, and width, gains and pan away from their neutral values.
-    const std::vector<Setting> everyStage {
-        { ParamID::filtersel, 1.0f },   { ParamID::leftphaselp, 5000.0f }, { ParamID::rightphaselp, 3000.0f },
-        { ParamID::lfq, 0.707f },       { ParamID::rfq, 2.0f },
-        { ParamID::delaysam, 12.5f },   { ParamID::delaysamr, 20.0f },
-        { ParamID::feedback, 0.5f },    { ParamID::delaymix, 0.5f },
-        { ParamID::midside, 1.0f },
-        { ParamID::midsel, 0.0f },      { ParamID::satm, 5.0f },
-        { ParamID::sidsel, 4.0f },      { ParamID::sat, 5.0f },
-        { ParamID::width, 1.5f },       { ParamID::midvol, 0.9f }, { ParamID::sidevol, 1.2f },
-        { ParamID::pan, 0.25f },        { ParamID::input, 0.8f },  { ParamID::output, 1.1f },
-    };
-
-    const std::vector<Setting> processingOff { { ParamID::dspbutton, 1.0f } };
+    using BenchSettings::Setting;
+    using BenchSettings::everyStage;
+    using BenchSettings::processingOff;
 
     void apply (Varnoktemp24AudioProcessor& processor, const std::vector<Setting>& settings)
     {

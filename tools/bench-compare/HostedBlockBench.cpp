@@ -1,0 +1,123 @@
+#include "HostedBlockBench.h"
+
+#include <benchmark/benchmark.h>
+
+namespace HostedBench
+{
+    namespace
+    {
+        // Formats name a parameter differently: the bare ID, or a URI ending in it.
+        bool idMatches (const juce::String& hostedId, const juce::String& id)
+        {
+            return hostedId == id || hostedId.endsWith (":" + id) || hostedId.endsWith ("#" + id)
+                   || hostedId.endsWith ("/" + id);
+        }
+
+        juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& id)
+        {
+            for (auto* parameter : instance.getParameters())
+                if (auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*> (parameter))
+                    if (idMatches (hosted->getParameterID(), id))
+                        return parameter;
+
+            return nullptr;
+        }
+
+        float valueOfText (const juce::String& text)
+        {
+            if (text == "On")
+                return 1.0f;
+
+            if (text == "Off")
+                return 0.0f;
+
+            return text.getFloatValue();
+        }
+
+        // The same seeded noise for every plug-in, in as many channels as the instance uses;
+        // channels beyond the stereo pair stay silent.
+        juce::AudioBuffer<float> seededNoise (int numChannels)
+        {
+            juce::AudioBuffer<float> noise (numChannels, blockSize);
+            noise.clear();
+            juce::Random random (20240501);
+
+            for (int ch = 0; ch < juce::jmin (2, numChannels); ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    noise.setSample (ch, i, random.nextFloat() - 0.5f);
+
+            return noise;
+        }
+
+        int channelsUsed (const juce::AudioPluginInstance& instance)
+        {
+            return juce::jmax (2, instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels());
+        }
+
+        // Every block starts from the same noise, as in the in-process benchmark, so the two
+        // tables time the same work; the copy is part of the time for every plug-in alike.
+        void timeBlocks (benchmark::State& state, juce::AudioPluginInstance& instance)
+        {
+            const auto source = seededNoise (channelsUsed (instance));
+            juce::AudioBuffer<float> buffer (source.getNumChannels(), blockSize);
+            juce::MidiBuffer midi;
+
+            for (auto _ : state)
+            {
+                buffer.makeCopyOf (source, true);
+                midi.clear();
+                instance.processBlock (buffer, midi);
+                benchmark::DoNotOptimize (buffer.getReadPointer (0));
+                benchmark::ClobberMemory();
+            }
+
+            state.SetItemsProcessed (state.iterations() * blockSize);
+        }
+    }
+
+    std::string Case::benchmarkName() const
+    {
+        return ("hosted/" + plugin + "/" + setting).toStdString();
+    }
+
+    juce::String applySettings (juce::AudioPluginInstance& instance, const std::vector<BenchSettings::Setting>& settings)
+    {
+        for (const auto& s : settings)
+        {
+            auto* parameter = findParameter (instance, s.id);
+
+            if (parameter == nullptr)
+                return instance.getName() + " has no parameter " + s.id;
+
+            parameter->setValueNotifyingHost (parameter->getValueForText (juce::String (s.value)));
+
+            const auto seen = valueOfText (parameter->getText (parameter->getValue(), 64));
+
+            if (std::abs (seen - s.value) > 0.001f * juce::jmax (1.0f, std::abs (s.value)))
+                return instance.getName() + ": " + s.id + " set to " + juce::String (s.value)
+                       + " reads back as " + juce::String (seen);
+        }
+
+        return {};
+    }
+
+    void settle (juce::AudioPluginInstance& instance)
+    {
+        const auto source = seededNoise (channelsUsed (instance));
+        juce::AudioBuffer<float> buffer;
+        juce::MidiBuffer midi;
+
+        for (int i = 0; i < 64; ++i)
+        {
+            buffer.makeCopyOf (source);
+            midi.clear();
+            instance.processBlock (buffer, midi);
+        }
+    }
+
+    void registerCase (Case& c)
+    {
+        benchmark::RegisterBenchmark (c.benchmarkName().c_str(),
+                                      [&c] (benchmark::State& state) { timeBlocks (state, *c.instance); });
+    }
+}
