@@ -114,17 +114,18 @@ void ComparisonReport::Finalize()
 
     for (const auto* external : externals)
     {
-        out << "\nGoals against " << external->plugin << ":";
+        juce::StringArray verdicts;
 
         for (const auto& goal : goals)
             for (const auto& row : rows)
                 if (row.ours && row.setting == goal.setting && nsPerFrame (row) > 0.0)
                 {
                     const auto ratio = nsPerFrame (row) / nsPerFrame (*external);
-                    out << " " << goal.setting << " at most " << juce::String (goal.atMost, 1) << "x: "
-                        << (ratio <= goal.atMost ? "met" : "MISSED") << " (" << juce::String (ratio, 2) << "x);";
+                    verdicts.add (juce::String (goal.setting) + " at most " + juce::String (goal.atMost, 1) + "x: "
+                                  + (ratio <= goal.atMost ? "met" : "MISSED") + " (" + juce::String (ratio, 2) + "x)");
                 }
 
-        out << "\n";
+        if (! verdicts.isEmpty())
+            out << "\nGoals against " << external->plugin << ": " << verdicts.joinIntoString ("; ") << "\n";
     }
 }
