@@ -142,7 +142,7 @@ void Varnoktemp24AudioProcessor::loadPresetFile (const juce::File& file)
     if (! tree.isValid())
         return;
 
-    apvts.replaceState (tree);
+    apvts.replaceState (PresetStore::completePresetTree (tree, apvts));
     presetFile = file;
 }
 

@@ -1,6 +1,8 @@
 #include "PresetStore.h"
 #include "PresetParser.h"
 #include "engine/PluginProcessor.h"
+#include "engine/StateBlockValidator.h"
+#include "engine/StateRestore.h"
 
 #include <filesystem>
 
@@ -71,6 +73,28 @@ namespace PresetStore
 
         return PresetParser::parse (juce::String::createStringFromData (data.getData(), (int) data.getSize()),
                                     rootType);
+    }
+
+    juce::ValueTree completePresetTree (const juce::ValueTree& loaded, juce::AudioProcessorValueTreeState& apvts)
+    {
+        const juce::Identifier parameterType (StateTreeNames::parameterType);
+        const juce::Identifier idProperty (StateTreeNames::idProperty);
+        const juce::Identifier valueProperty (StateTreeNames::valueProperty);
+
+        // Defaults first: of two nodes for one parameter the later one wins.
+        juce::ValueTree withDefaults (loaded.getType());
+
+        for (auto* parameter : apvts.processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+                withDefaults.appendChild (juce::ValueTree (parameterType,
+                                                           { { idProperty, ranged->paramID },
+                                                             { valueProperty, (double) ranged->convertFrom0to1 (ranged->getDefaultValue()) } }),
+                                          nullptr);
+
+        for (const auto& child : loaded)
+            withDefaults.appendChild (child.createCopy(), nullptr);
+
+        return makeParameterTree (withDefaults, apvts);
     }
 
     juce::String nameForPresetFile (const juce::File& presetFile)

@@ -76,6 +76,13 @@ namespace PresetStore
     */
     juce::ValueTree readPresetFile (const juce::File& file, const juce::Identifier& rootType);
 
+    /** The tree to install for a loaded preset: one node (id, numeric value) per parameter,
+        from the preset where it names the parameter and the parameter's default otherwise.
+        Unknown nodes are left out. Installed as loaded, the framework would save the defaulted
+        parameters without a value, and such a state is refused when a host restores it.
+    */
+    juce::ValueTree completePresetTree (const juce::ValueTree& loaded, juce::AudioProcessorValueTreeState& apvts);
+
     /** The file name without extension when the file (or a folder of that name) exists,
         otherwise noFileName.
     */

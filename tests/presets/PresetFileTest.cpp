@@ -1,5 +1,6 @@
 #include "TempFolder.h"
 #include "engine/PluginProcessor.h"
+#include "engine/StateBlockValidator.h"
 #include "presets/PresetStore.h"
 
 #include <gtest/gtest.h>
@@ -183,4 +184,27 @@ TEST (PresetFile, StateSavedAfterALoadIsRestoredAgain)
     host.setStateInformation (block.getData(), (int) block.getSize());
 
     EXPECT_FLOAT_EQ (width->getValue(), width->getDefaultValue());
+}
+
+// A preset that names only some parameters gives the rest their defaults, and the state
+// saved afterwards still names every parameter with a value, so a host can restore it.
+TEST (PresetFile, PartialPresetLeavesACompleteState)
+{
+    test::TempFolder folder;
+    const auto file = folder / "Partial.varnokST";
+    file.replaceWithText ("<Param><PARAM id=\"width\" value=\"1.5\"/><PARAM id=\"unknown\" value=\"3\"/></Param>");
+
+    Varnoktemp24AudioProcessor processor;
+    processor.loadPresetFile (file);
+    ASSERT_EQ (processor.presetFile, file);
+
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    EXPECT_EQ (checkStateBlock (block.getData(), block.getSize()), StateBlockVerdict::loadable);
+
+    const auto state = processor.apvts.copyState();
+    EXPECT_EQ (state.getNumChildren(), processor.getParameters().size());
+
+    for (const auto& child : state)
+        EXPECT_TRUE (child.hasProperty ("value")) << child["id"].toString();
 }
