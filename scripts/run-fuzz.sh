@@ -58,7 +58,7 @@ for i in "${!fuzzers[@]}"; do
     log="$build/$name.log"
 
     set +e
-    "$build/$name" -runs="$runs" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+    "$build/tests/fuzz/$name" -runs="$runs" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
         -malloc_limit_mb=64 -print_final_stats=1 -artifact_prefix="$findings/$name-" \
         "$corpus" > "$log" 2>&1 < /dev/null
     result=$?
