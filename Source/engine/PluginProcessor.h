@@ -54,6 +54,10 @@ public:
 
     juce::AudioFormatManager formatManager;
 
+    /** The scope pairs, the demo clip and the meter levels for the editor (declared after
+        formatManager, which decodes the clip). */
+    ScopeFeed scopeFeed { formatManager };
+
     bool dspEnabled = false, passThrough = false, midSideMode = false;
 
     /** The preset file last loaded or saved; not part of the saved state. */
@@ -62,9 +66,6 @@ public:
     ParameterValues values;
     double hostSampleRate = 0.0;
     int previousFilterType = 0;
-    /** The scope pairs, the demo clip and the meter levels for the editor (declared after
-        formatManager, which decodes the clip). */
-    ScopeFeed scopeFeed { formatManager };
 
     DelayLine delayLeft, delayRight;
     juce::dsp::Panner<float> panner;
