@@ -64,6 +64,7 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
     ParseResult result;
     auto& options = result.options;
     juce::StringArray positional;
+    bool sizeGiven = false;
 
     // Asking for help wins over anything else on the line, however malformed.
     if (args.contains ("--help") || args.contains ("-h"))
@@ -76,7 +77,8 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
     {
         const auto& arg = args[i];
 
-        const bool takesValue = arg == "--preset" || arg == "--set" || arg == "--block" || arg == "--rate";
+        const bool takesValue = arg == "--preset" || arg == "--set" || arg == "--block" || arg == "--rate"
+                                || arg == "--scope" || arg == "--size";
 
         if (takesValue)
         {
@@ -109,6 +111,22 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
                     return failure ("--block expects a whole number from 1 to "
                                     + juce::String (RenderOptions::maxBlockSize) + ", got '" + value + "'");
             }
+            else if (arg == "--scope")
+            {
+                if (value.isEmpty())
+                    return failure ("--scope needs a file name");
+
+                options.scopePath = value;
+            }
+            else if (arg == "--size")
+            {
+                sizeGiven = true;
+
+                if (! parseWholeNumber (value, options.scopeSize)
+                     || options.scopeSize < RenderOptions::minScopeSize || options.scopeSize > RenderOptions::maxScopeSize)
+                    return failure ("--size expects a whole number from " + juce::String (RenderOptions::minScopeSize)
+                                    + " to " + juce::String (RenderOptions::maxScopeSize) + ", got '" + value + "'");
+            }
             else
             {
                 if (! parseFiniteNumber (value, options.rate)
@@ -117,6 +135,10 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
                                     + juce::String ((int) RenderOptions::minRate) + " to "
                                     + juce::String ((int) RenderOptions::maxRate) + " Hz, got '" + value + "'");
             }
+        }
+        else if (arg == "--demo")
+        {
+            options.useDemo = true;
         }
         else if (arg.startsWith ("-") && arg.length() > 1)
         {
@@ -128,17 +150,26 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
         }
     }
 
-    if (positional.size() < 2)
-        return failure ("expects an input and an output file (see --help)");
+    if (sizeGiven && options.scopePath.isEmpty())
+        return failure ("--size only applies with --scope");
 
-    if (positional.size() > 2)
-        return failure ("unexpected argument '" + positional[2] + "' (see --help)");
+    // With --demo the clip takes the place of IN.
+    const auto expected = options.useDemo ? 1 : 2;
 
-    if (positional[0].isEmpty() || positional[1].isEmpty())
+    if (positional.size() < expected)
+        return failure (options.useDemo ? juce::String ("--demo expects an output file (see --help)")
+                                        : juce::String ("expects an input and an output file (see --help)"));
+
+    if (positional.size() > expected)
+        return failure ("unexpected argument '" + positional[expected] + "' (see --help)");
+
+    if (positional.contains (juce::String()))
         return failure ("file names must not be empty");
 
-    options.inputPath = positional[0];
-    options.outputPath = positional[1];
+    if (! options.useDemo)
+        options.inputPath = positional[0];
+
+    options.outputPath = positional[expected - 1];
     return result;
 }
 
@@ -146,6 +177,8 @@ juce::String renderUsageText()
 {
     return juce::String (
 R"(Usage: calvetra-render IN OUT [--preset FILE] [--set ID=VALUE ...] [--block N] [--rate HZ]
+                       [--scope PNG [--size N]]
+       calvetra-render --demo OUT [options as above]
 
 Runs an audio file through the Calvetra processor offline and writes the result.
 
@@ -167,6 +200,16 @@ Runs an audio file through the Calvetra processor offline and writes the result.
   --block N       processing block size in samples (1 to 65536, default 512).
   --rate HZ       sample rate to process and write at (8000 to 384000). IN is resampled to
                   it when it differs from IN's own rate; without --rate IN's rate is used.
+  --scope PNG     also draws OUT's stereo image as the vector scope would, into a square PNG
+                  picture: a long exposure of the whole file. The scope's ring (the "buff"
+                  parameter, 1024 pairs by default) is drawn onto the same picture each time
+                  it has filled, so every pair appears, by the scope's own rules (dots or
+                  trace, thickness, scale, glow, fading on silence) and in its colours (scheme
+                  and colour parameters); defaults unless --preset or --set change them.
+                  A mono file is drawn with its one channel on both axes.
+  --size N        the picture's width and height in pixels (16 to 8192, default 800); the
+                  scope is scaled as in an editor N pixels wide.
+  --demo          renders the demo clip built into the program instead of IN.
   --help, -h      shows this text.
 
 A progress bar appears on stderr when stderr is a terminal and IN is longer than

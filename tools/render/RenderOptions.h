@@ -16,12 +16,18 @@ struct RenderOptions
     static constexpr int maxBlockSize = 65536;
     static constexpr double minRate = 8000.0;
     static constexpr double maxRate = 384000.0;
+    static constexpr int defaultScopeSize = 800;
+    static constexpr int minScopeSize = 16;
+    static constexpr int maxScopeSize = 8192;
 
     bool showHelp = false;
     juce::String inputPath, outputPath, presetPath;
     std::vector<ParameterSetting> settings;     // in command-line order; a later one wins
     int blockSize = defaultBlockSize;
     double rate = 0.0;                          // 0: process at the input file's own rate
+    bool useDemo = false;                       // the embedded demo clip instead of IN
+    juce::String scopePath;                     // empty: no picture
+    int scopeSize = defaultScopeSize;
 };
 
 struct ParseResult

@@ -1,6 +1,9 @@
 #include "Renderer.h"
 #include "OutputFormat.h"
 #include "ParameterSettings.h"
+#include "ScopeExposure.h"
+
+#include "engine/DemoClip.h"
 
 #include "engine/PluginProcessor.h"
 
@@ -108,16 +111,33 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
 
     const auto inFile = resolve (options.inputPath);
     const auto outFile = resolve (options.outputPath);
-    const auto inPrefix = "cannot read input '" + inFile.getFullPathName() + "': ";
+    const auto inPrefix = options.useDemo ? juce::String ("cannot read the demo clip: ")
+                                          : "cannot read input '" + inFile.getFullPathName() + "': ";
     const auto outPrefix = "cannot write output '" + outFile.getFullPathName() + "': ";
+    std::unique_ptr<juce::AudioFormatReader> reader;
 
-    if (! inFile.existsAsFile())
-        return failure (inPrefix + (inFile.isDirectory() ? "it is a folder" : "no such file"));
+    if (options.useDemo)
+    {
+        const auto clip = DemoClip::embedded();
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (inFile));
+        if (clip.data == nullptr || clip.size == 0)
+            return failure (inPrefix + "this build has none");
 
-    if (reader == nullptr)
-        return failure (inPrefix + "not a readable WAV, AIFF, FLAC or Ogg Vorbis file");
+        reader.reset (formats.createReaderFor (std::make_unique<juce::MemoryInputStream> (clip.data, clip.size, false)));
+
+        if (reader == nullptr)
+            return failure (inPrefix + "it does not decode");
+    }
+    else
+    {
+        if (! inFile.existsAsFile())
+            return failure (inPrefix + (inFile.isDirectory() ? "it is a folder" : "no such file"));
+
+        reader.reset (formats.createReaderFor (inFile));
+
+        if (reader == nullptr)
+            return failure (inPrefix + "not a readable WAV, AIFF, FLAC or Ogg Vorbis file");
+    }
 
     const auto numChannels = (int) reader->numChannels;
 
@@ -136,6 +156,20 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
 
     if (const auto error = checkOutputLocation (outFile); error.isNotEmpty())
         return failure (error);
+
+    const auto scopeFile = options.scopePath.isNotEmpty() ? resolve (options.scopePath) : juce::File();
+
+    if (scopeFile != juce::File())
+    {
+        if (! scopeFile.hasFileExtension ("png"))
+            return failure ("cannot write picture '" + scopeFile.getFullPathName() + "': it must end in .png");
+
+        if (scopeFile == outFile)
+            return failure ("the picture and the output must be different files");
+
+        if (const auto error = checkOutputLocation (scopeFile); error.isNotEmpty())
+            return failure (error.replace ("cannot write output", "cannot write picture"));
+    }
 
     Varnoktemp24AudioProcessor processor;
 
@@ -188,6 +222,11 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
     juce::MidiBuffer midi;
     preRoll (processor, block, outRate);
 
+    std::unique_ptr<ScopeExposure> exposure;
+
+    if (scopeFile != juce::File())
+        exposure = std::make_unique<ScopeExposure> (processor.apvts, options.scopeSize);
+
     for (juce::int64 done = 0; done < totalFrames;)
     {
         const auto n = (int) juce::jmin ((juce::int64) blockSize, totalFrames - done);
@@ -199,6 +238,9 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
 
         if (! writer->writeFromAudioSampleBuffer (view, 0, n) || writeFailed)
             return failure (outPrefix + "writing failed (is the disk full?)");
+
+        if (exposure != nullptr)
+            exposure->addBlock (view, n);
 
         done += n;
 
@@ -215,6 +257,10 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
 
     if (! temp.overwriteTargetFileWithTemporary())
         return failure (outPrefix + "the finished file could not be moved into place");
+
+    if (exposure != nullptr)
+        if (const auto error = writePng (exposure->finish(), scopeFile); error.isNotEmpty())
+            return failure (error);
 
     RenderSummary summary;
     summary.framesWritten = totalFrames;

@@ -17,6 +17,6 @@ struct RenderSummary
 // Called after every block with the fraction done and the length of the whole output.
 using RenderProgress = std::function<void (double fraction, double totalSeconds)>;
 
-// Reads IN, runs it through a fresh processor block by block and writes OUT aside before
+// Reads IN (or the demo clip), runs it through a fresh processor block by block and writes OUT aside before
 // moving it into place, so a failure never leaves a partial OUT behind.
 RenderSummary renderFile (const RenderOptions& options, const RenderProgress& progress);
