@@ -22,7 +22,7 @@ build: configure
 	@cmake --build $(BUILD) --parallel $(JOBS)
 
 run: build
-	@./scripts/run-app.sh "$(APP)"
+	@./scripts/run-app.sh "$(APP)" "$(BUILD)/tools/render/calvetra-render" "$(BUILD)/headless"
 
 # Every test through CTest under a private X server; then the sanitizer and fuzz runs.
 unit: build

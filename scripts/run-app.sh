@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Starts the stand-alone app; without a display there is nothing to show it on.
+# Starts the stand-alone app. Without a display there is nothing to show it on, so the demo clip
+# is rendered offline instead: the processed sound and its scope picture.
+# Usage: run-app.sh APP RENDER-TOOL OUT-FOLDER
 set -euo pipefail
 app=$1
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-    echo "make run: no display found (DISPLAY is not set); the stand-alone app needs one." >&2
+render=${2:-}
+outdir=${3:-}
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+    exec "$app"
+fi
+if [[ ! -x "$render" || -z "$outdir" ]]; then
+    echo "make run: no display found, and no built calvetra-render to render the demo with." >&2
     exit 1
 fi
-exec "$app"
+mkdir -p "$outdir"
+wav="$(realpath "$outdir")/demo.wav"
+png="$(realpath "$outdir")/demo.png"
+"$render" --demo "$wav" --scope "$png"
+echo "make run: no display found (DISPLAY is not set), so the demo clip was rendered offline:"
+echo "  sound: $wav"
+echo "  scope: $png"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The scripts behind `make install` and `make run`, run against the real build in a private HOME.
-# Usage: user-scripts.sh ARTEFACTS
+# Usage: user-scripts.sh ARTEFACTS RENDER-TOOL
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -9,6 +9,7 @@ scripts="$here/../../scripts"
 source "$here/lib.sh"
 
 artefacts=$(realpath "$1")
+render_tool=$(realpath "$2")
 
 e2e_setup
 # A HOME with a space in it: every path the scripts write must survive quoting.
@@ -49,16 +50,19 @@ missing_artefacts_are_refused()
     ! "$scripts/install-user.sh" "$empty" > "$E2E_DIR/refused.log" 2>&1
 }
 
-run_without_display_says_so_in_one_line()
+run_without_display_renders_the_demo()
 {
-    local out status=0
-    out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$scripts/run-app.sh" "$artefacts/Standalone/Calvetra" 2>&1) || status=$?
+    # A folder with a space in it, that does not exist yet.
+    local outdir="$E2E_DIR/headless run" out
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$scripts/run-app.sh" "$artefacts/Standalone/Calvetra" \
+              "$render_tool" "$outdir" 2>&1) || return 1
     echo "$out"
-    ((status != 0)) && [[ $(wc -l <<< "$out") -eq 1 && -n "$out" ]]
+    [[ -s "$outdir/demo.wav" && -s "$outdir/demo.png" ]] || return 1
+    grep -qF "$outdir/demo.wav" <<< "$out" && grep -qF "$outdir/demo.png" <<< "$out"
 }
 
 e2e_step "install puts the VST3, LV2, app and menu entry in place" installs_everything
 e2e_step "the menu entry starts the installed app" desktop_entry_starts_the_installed_app
 e2e_step "installing again replaces the old bundles" reinstall_replaces_stale_files
 e2e_step "install refuses a folder without a build" missing_artefacts_are_refused
-e2e_step "make run without a display prints one line and fails" run_without_display_says_so_in_one_line
+e2e_step "make run without a display renders the demo and says where" run_without_display_renders_the_demo

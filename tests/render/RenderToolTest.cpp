@@ -242,6 +242,15 @@ TEST_F (RenderFixture, ErrorsGiveOneLineAndLeaveNoOutput)
         { { inPath, path ("out.mp3") },                              "unknown file type '.mp3'" },
         { { inPath, out, "--block", "0" },                           "--block expects" },
         { { inPath },                                                "input and an output" },
+        { { inPath, out, "--scope", path ("s.png"), "--size", "0" }, "--size expects" },
+        { { inPath, out, "--scope", path ("s.png"), "--size", "9000" }, "--size expects" },
+        { { inPath, out, "--scope", path ("s.png"), "--size", "80.5" }, "--size expects" },
+        { { inPath, out, "--scope", path ("s.png"), "--size", "big" }, "--size expects" },
+        { { inPath, out, "--size", "100" },                          "only applies with --scope" },
+        { { inPath, out, "--scope", path ("s.jpg") },                "must end in .png" },
+        { { inPath, out, "--scope", path ("no/such/s.png") },        "does not exist" },
+        { { "--demo" },                                              "--demo expects an output" },
+        { { "--demo", inPath, out },                                 "unexpected argument" },
     };
 
     const auto before = scratch.fileNames();
@@ -280,6 +289,7 @@ TEST (RenderTool, HelpDocumentsTheOptions)
     EXPECT_EQ (run.exitCode, 0);
 
     for (const auto* word : { "Usage: calvetra-render IN OUT", "--preset FILE", "--set ID=VALUE",
-                              "--block N", "--rate HZ", "mono" })
+                              "--block N", "--rate HZ", "mono",
+                              "--scope PNG", "--size N", "--demo", "long exposure" })
         EXPECT_TRUE (run.output.contains (word)) << word;
 }

@@ -164,9 +164,6 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
         if (! scopeFile.hasFileExtension ("png"))
             return failure ("cannot write picture '" + scopeFile.getFullPathName() + "': it must end in .png");
 
-        if (scopeFile == outFile)
-            return failure ("the picture and the output must be different files");
-
         if (const auto error = checkOutputLocation (scopeFile); error.isNotEmpty())
             return failure (error.replace ("cannot write output", "cannot write picture"));
     }
