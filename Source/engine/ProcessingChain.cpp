@@ -62,53 +62,34 @@ void Varnoktemp24AudioProcessor::processFrame (float& l, float& r, const ChainSe
         return wet;
     };
 
+    // One channel of the routing (left/right or mid/side) through its filter and delay.
+    const auto filterAndDelay = [&] (float x, juce::dsp::IIR::Filter<float>& filter, DelayLine& line)
+    {
+        if constexpr (filterFirst)
+        {
+            x = filter.processSample (x);
+            return x + (delayPair (line, x) - x) * c.mix;
+        }
+        else
+        {
+            return x + filter.processSample (delayPair (line, x) * c.mix);
+        }
+    };
+
     float m, s;
 
     if constexpr (! midSide)
     {
-        if constexpr (filterFirst)
-        {
-            l = filterLeft.processSample (l);
-            r = filterRight.processSample (r);
-            const auto dl = delayPair (delayLeft, l);
-            l = l + (dl - l) * c.mix;
-            const auto dr = delayPair (delayRight, r);
-            r = r + (dr - r) * c.mix;
-        }
-        else
-        {
-            const auto dl = delayPair (delayLeft, l);
-            l = l + filterLeft.processSample (dl * c.mix);
-            const auto dr = delayPair (delayRight, r);
-            r = r + filterRight.processSample (dr * c.mix);
-        }
+        l = filterAndDelay (l, filterLeft, delayLeft);
+        r = filterAndDelay (r, filterRight, delayRight);
 
         m = (l + r) * 0.5f * c.midGain;
         s = (l - r) * 0.5f * c.sideGain * c.width;
     }
     else
     {
-        m = (l + r) * 0.5f * c.midGain;
-        s = (l - r) * 0.5f * c.sideGain;
-
-        if constexpr (filterFirst)
-        {
-            m = filterLeft.processSample (m);
-            s = filterRight.processSample (s);
-            const auto dm = delayPair (delayLeft, m);
-            const auto ds = delayPair (delayRight, s);
-            m = m + (dm - m) * c.mix;
-            s = s + (ds - s) * c.mix;
-        }
-        else
-        {
-            const auto dm = delayPair (delayLeft, m);
-            m = m + filterLeft.processSample (dm * c.mix);
-            const auto ds = delayPair (delayRight, s);
-            s = s + filterRight.processSample (ds * c.mix);
-        }
-
-        s = s * c.width;
+        m = filterAndDelay ((l + r) * 0.5f * c.midGain, filterLeft, delayLeft);
+        s = filterAndDelay ((l - r) * 0.5f * c.sideGain, filterRight, delayRight) * c.width;
     }
 
     if (c.saturateMid)
