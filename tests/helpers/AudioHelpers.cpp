@@ -121,4 +121,15 @@ namespace test
 
         return largest;
     }
+
+    std::map<juce::String, float> parameterValues (Varnoktemp24AudioProcessor& processor)
+    {
+        std::map<juce::String, float> values;
+
+        for (auto* parameter : processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+                values[ranged->paramID] = ranged->convertFrom0to1 (ranged->getValue());
+
+        return values;
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <map>
+
 class Varnoktemp24AudioProcessor;
 
 namespace test
@@ -39,4 +41,7 @@ namespace test
 
     /** Largest absolute difference between two equally sized buffers. */
     float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+
+    /** Every parameter's current value in its own units, by ID. */
+    std::map<juce::String, float> parameterValues (Varnoktemp24AudioProcessor& processor);
 }

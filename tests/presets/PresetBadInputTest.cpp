@@ -1,4 +1,5 @@
 #include "TempFolder.h"
+#include "helpers/AudioHelpers.h"
 #include "engine/PluginProcessor.h"
 #include "presets/PresetParser.h"
 #include "presets/PresetStore.h"
@@ -32,16 +33,6 @@ namespace
         return out.toString();
     }
 
-    std::map<juce::String, float> plainValues (Varnoktemp24AudioProcessor& processor)
-    {
-        std::map<juce::String, float> values;
-
-        for (auto* parameter : processor.getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-                values[ranged->paramID] = ranged->convertFrom0to1 (ranged->getValue());
-
-        return values;
-    }
 }
 
 // Every way a preset can be unusable: the parameters and the preset file stay as they were.
@@ -87,14 +78,14 @@ TEST (PresetBadInput, RefusedFilesChangeNothing)
         Varnoktemp24AudioProcessor processor;
         processor.getParameters()[9]->setValueNotifyingHost (0.2f); // width away from its default
         processor.presetFile = previousFile;
-        const auto before = plainValues (processor);
+        const auto before = test::parameterValues (processor);
 
         const auto file = folder / (juce::String (c.what) + ".varnokST");
         file.replaceWithText (c.text, false, false, nullptr);
 
         processor.loadPresetFile (file);
 
-        EXPECT_EQ (plainValues (processor), before) << c.what;
+        EXPECT_EQ (test::parameterValues (processor), before) << c.what;
         EXPECT_EQ (processor.presetFile, previousFile) << c.what;
     }
 }
@@ -115,11 +106,11 @@ TEST (PresetBadInput, FilesThatCannotBeReadChangeNothing)
     {
         Varnoktemp24AudioProcessor processor;
         processor.getParameters()[9]->setValueNotifyingHost (0.2f);
-        const auto before = plainValues (processor);
+        const auto before = test::parameterValues (processor);
 
         processor.loadPresetFile (file);
 
-        EXPECT_EQ (plainValues (processor), before) << file.getFullPathName();
+        EXPECT_EQ (test::parameterValues (processor), before) << file.getFullPathName();
         EXPECT_EQ (processor.presetFile, juce::File()) << file.getFullPathName();
     }
 }
@@ -152,7 +143,7 @@ TEST (PresetBadInput, PlainVariationsAreAccepted)
         processor.loadPresetFile (file);
 
         EXPECT_EQ (processor.presetFile, file) << c.what;
-        EXPECT_FLOAT_EQ (plainValues (processor).at ("width"), c.width) << c.what;
+        EXPECT_FLOAT_EQ (test::parameterValues (processor).at ("width"), c.width) << c.what;
     }
 
     EXPECT_TRUE (PresetParser::parse (cases[0].text, root).isValid());

@@ -1,4 +1,5 @@
 #include "TempFolder.h"
+#include "helpers/AudioHelpers.h"
 #include "engine/PluginProcessor.h"
 #include "engine/StateBlockValidator.h"
 #include "presets/PresetStore.h"
@@ -33,16 +34,6 @@ namespace
         }
     }
 
-    std::map<juce::String, float> plainValues (Varnoktemp24AudioProcessor& processor)
-    {
-        std::map<juce::String, float> values;
-
-        for (auto* parameter : processor.getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-                values[ranged->paramID] = ranged->convertFrom0to1 (ranged->getValue());
-
-        return values;
-    }
 }
 
 TEST (PresetFile, DefaultStateMatchesTheGoldenFileByteForByte)
@@ -89,17 +80,17 @@ TEST (PresetFile, RoundTripRestoresEveryParameterAndSetsThePresetFile)
 
     Varnoktemp24AudioProcessor source;
     setDistinctValues (source);
-    const auto saved = plainValues (source);
+    const auto saved = test::parameterValues (source);
     PresetStore::savePresetTo (source, file);
     EXPECT_EQ (source.presetFile, file);
 
     Varnoktemp24AudioProcessor restored;
-    ASSERT_NE (plainValues (restored), saved) << "the values must differ from a fresh processor's";
+    ASSERT_NE (test::parameterValues (restored), saved) << "the values must differ from a fresh processor's";
     restored.loadPresetFile (file);
 
     EXPECT_EQ (restored.presetFile, file);
 
-    for (const auto& [id, value] : plainValues (restored))
+    for (const auto& [id, value] : test::parameterValues (restored))
         EXPECT_FLOAT_EQ (value, saved.at (id)) << id;
 }
 
