@@ -1,6 +1,6 @@
 #include "PluginEditor.h"
 
-#include "engine/ParameterIDs.h"
+#include "engine/parameters/ParameterIDs.h"
 
 using Editor = Varnoktemp24AudioProcessorEditor;
 using ColourSchemes::KnobColours;

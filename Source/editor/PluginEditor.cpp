@@ -1,6 +1,6 @@
 #include "PluginEditor.h"
 
-#include "engine/ParameterIDs.h"
+#include "engine/parameters/ParameterIDs.h"
 #include "lookandfeel/EmbeddedFonts.h"
 
 #include <CalvetraBinary.h>

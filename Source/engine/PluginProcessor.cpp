@@ -1,8 +1,8 @@
 #include "PluginProcessor.h"
 #include "editor/PluginEditor.h"
-#include "ParameterLayout.h"
-#include "SignalGuard.h"
-#include "StateRestore.h"
+#include "engine/parameters/ParameterLayout.h"
+#include "engine/dsp/SignalGuard.h"
+#include "engine/state/StateRestore.h"
 #include "presets/PresetStore.h"
 
 namespace

@@ -4,10 +4,10 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "DelayLine.h"
-#include "EngineParameters.h"
-#include "ParameterSmoothers.h"
-#include "ScopeFeed.h"
+#include "engine/dsp/DelayLine.h"
+#include "engine/parameters/EngineParameters.h"
+#include "engine/parameters/ParameterSmoothers.h"
+#include "engine/feed/ScopeFeed.h"
 
 class Varnoktemp24AudioProcessor : public juce::AudioProcessor
 {

@@ -1,5 +1,5 @@
 #include "PresetParser.h"
-#include "engine/StateBlockValidator.h"
+#include "engine/state/StateBlockValidator.h"
 
 #include <cmath>
 #include <optional>

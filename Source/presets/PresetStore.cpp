@@ -1,8 +1,8 @@
 #include "PresetStore.h"
 #include "PresetParser.h"
 #include "engine/PluginProcessor.h"
-#include "engine/StateBlockValidator.h"
-#include "engine/StateRestore.h"
+#include "engine/state/StateBlockValidator.h"
+#include "engine/state/StateRestore.h"
 
 #include <filesystem>
 

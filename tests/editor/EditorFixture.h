@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/PluginEditor.h"
-#include "engine/ParameterIDs.h"
+#include "engine/parameters/ParameterIDs.h"
 
 #include <memory>
 

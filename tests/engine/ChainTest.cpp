@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/ParameterIDs.h"
+#include "engine/parameters/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
 #include "helpers/AudioHelpers.h"
 

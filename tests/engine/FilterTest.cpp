@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/FilterCoefficients.h"
-#include "engine/ParameterIDs.h"
+#include "engine/dsp/FilterCoefficients.h"
+#include "engine/parameters/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
 #include "helpers/AudioHelpers.h"
 

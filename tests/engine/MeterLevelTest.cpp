@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/ScopeFeed.h"
+#include "engine/feed/ScopeFeed.h"
 
 #include <limits>
 

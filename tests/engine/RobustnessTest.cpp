@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/ParameterIDs.h"
+#include "engine/parameters/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
 #include "helpers/AudioHelpers.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Saturation.h"
+#include "engine/dsp/Saturation.h"
 
 TEST (Saturation, Cases)
 {

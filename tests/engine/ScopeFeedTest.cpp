@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "components/VectorScope.h"
-#include "engine/ScopeFeed.h"
+#include "engine/feed/ScopeFeed.h"
 #include "helpers/ScopeTestEditor.h"
 #include "helpers/TestClip.h"
 

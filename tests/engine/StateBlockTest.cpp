@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/ParameterIDs.h"
+#include "engine/parameters/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
-#include "engine/StateBlockValidator.h"
+#include "engine/state/StateBlockValidator.h"
 #include "helpers/StateBlocks.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/PluginProcessor.h"
-#include "engine/StateBlockValidator.h"
+#include "engine/state/StateBlockValidator.h"
 #include "presets/PresetStore.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/StateBlockValidator.h"
+#include "engine/state/StateBlockValidator.h"
 
 /** Writes the binary value-tree format piece by piece, so tests can craft blocks that the
     framework's own writer never would (lying counts, odd markers, cut-off strings).

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "CountingAllocator.h"
-#include "engine/ParameterIDs.h"
+#include "engine/parameters/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
 #include "helpers/StateBlocks.h"
 

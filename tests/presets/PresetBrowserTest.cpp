@@ -1,5 +1,5 @@
 #include "TempFolder.h"
-#include "engine/ParameterIDs.h"
+#include "engine/parameters/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
 #include "presets/PresetBrowser.h"
 #include "presets/PresetStore.h"

@@ -1,7 +1,7 @@
 #include "TempFolder.h"
 #include "helpers/AudioHelpers.h"
 #include "engine/PluginProcessor.h"
-#include "engine/StateBlockValidator.h"
+#include "engine/state/StateBlockValidator.h"
 #include "presets/PresetStore.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
-#include "engine/ParameterIDs.h"
+#include "engine/parameters/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
 #include "helpers/AudioHelpers.h"
 

@@ -6,7 +6,7 @@
 #include "RenderOptions.h"
 #include "RenderTestUtils.h"
 
-#include "engine/ParameterIDs.h"
+#include "engine/parameters/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
 
 namespace

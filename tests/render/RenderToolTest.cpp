@@ -2,7 +2,7 @@
 
 #include "RenderTestUtils.h"
 
-#include "engine/ParameterIDs.h"
+#include "engine/parameters/ParameterIDs.h"
 
 namespace
 {

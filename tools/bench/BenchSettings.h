@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ParameterIDs.h"
+#include "engine/parameters/ParameterIDs.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "ParameterSettings.h"
 #include "ScopeExposure.h"
 
-#include "engine/DemoClip.h"
+#include "engine/feed/DemoClip.h"
 
 #include "engine/PluginProcessor.h"
 

@@ -1,7 +1,7 @@
 #include "ScopeExposure.h"
 
 #include "editor/ColourSchemes.h"
-#include "engine/ParameterIDs.h"
+#include "engine/parameters/ParameterIDs.h"
 
 namespace
 {

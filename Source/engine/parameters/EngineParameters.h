@@ -4,7 +4,7 @@
 #include <atomic>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "FilterCoefficients.h"
+#include "engine/dsp/FilterCoefficients.h"
 
 /** This block's copy of every parameter the chain uses, read once at the start of the block. */
 struct ParameterValues

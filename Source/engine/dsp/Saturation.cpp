@@ -1,4 +1,4 @@
-#include "Saturation.h"
+#include "engine/dsp/Saturation.h"
 
 #include <cmath>
 

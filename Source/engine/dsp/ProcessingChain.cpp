@@ -1,8 +1,8 @@
 // The per-block parameter update and the per-sample chain of the processor.
 
 #include "PluginProcessor.h"
-#include "Saturation.h"
-#include "SignalGuard.h"
+#include "engine/dsp/Saturation.h"
+#include "engine/dsp/SignalGuard.h"
 
 struct Varnoktemp24AudioProcessor::ChainSettings
 {

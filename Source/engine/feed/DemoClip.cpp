@@ -1,4 +1,4 @@
-#include "DemoClip.h"
+#include "engine/feed/DemoClip.h"
 
 #include <CalvetraBinary.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DemoClip.h"
-#include "MeterLevel.h"
+#include "engine/feed/DemoClip.h"
+#include "engine/feed/MeterLevel.h"
 
 class vscope;
 

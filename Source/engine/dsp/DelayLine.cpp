@@ -1,4 +1,4 @@
-#include "DelayLine.h"
+#include "engine/dsp/DelayLine.h"
 
 #include <algorithm>
 #include <cmath>

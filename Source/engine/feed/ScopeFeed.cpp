@@ -1,4 +1,4 @@
-#include "ScopeFeed.h"
+#include "engine/feed/ScopeFeed.h"
 
 #include "components/VectorScope.h"
 

@@ -1,4 +1,4 @@
-#include "SignalGuard.h"
+#include "engine/dsp/SignalGuard.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "EngineParameters.h"
-#include "ParameterIDs.h"
+#include "engine/parameters/EngineParameters.h"
+#include "engine/parameters/ParameterIDs.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "MeterLevel.h"
+#include "engine/feed/MeterLevel.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ParameterSmoothers.h"
+#include "engine/parameters/ParameterSmoothers.h"
 
 void ParameterSmoothers::reset (double sampleRate) noexcept
 {

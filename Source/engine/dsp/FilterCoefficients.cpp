@@ -1,4 +1,4 @@
-#include "FilterCoefficients.h"
+#include "engine/dsp/FilterCoefficients.h"
 
 #include <juce_dsp/juce_dsp.h>
 

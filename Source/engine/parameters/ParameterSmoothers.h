@@ -2,7 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "EngineParameters.h"
+#include "engine/parameters/EngineParameters.h"
 
 /** This block's smoothed values, taken once per block by the chain. */
 struct BlockValues

@@ -1,4 +1,4 @@
-#include "StateBlockValidator.h"
+#include "engine/state/StateBlockValidator.h"
 
 #include <cfloat>
 #include <cmath>

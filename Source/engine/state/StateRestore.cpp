@@ -1,5 +1,5 @@
-#include "StateRestore.h"
-#include "StateBlockValidator.h"
+#include "engine/state/StateRestore.h"
+#include "engine/state/StateBlockValidator.h"
 
 #include <map>
 #include <set>

@@ -1,5 +1,5 @@
-#include "ParameterLayout.h"
-#include "ParameterIDs.h"
+#include "engine/parameters/ParameterLayout.h"
+#include "engine/parameters/ParameterIDs.h"
 
 namespace
 {
