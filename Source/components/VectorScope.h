@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "components/ScopeRenderer.h"
+
 #include <atomic>
 #include <vector>
 
@@ -20,11 +22,7 @@
 class vscope : public juce::Component
 {
 public:
-    struct Pair
-    {
-        float left = 0.0f;
-        float right = 0.0f;
-    };
+    using Pair = ScopeRenderer::Pair;
 
     vscope();
     ~vscope() override;
@@ -42,6 +40,10 @@ public:
     /** Message thread. Lengths below 1, or equal to the current one, are ignored; any other
         length keeps the pairs that still fit and restarts the figure from slot 0. */
     void setRingLength (int newLength);
+
+    /** Message thread: asks for a repaint of what the last frame drew and what the current
+        pairs will cover, rather than of the whole component. */
+    void repaintFigure();
 
     //==============================================================================
     // Consistent reads of the ring, for the message thread.
@@ -70,8 +72,6 @@ private:
     void storePair (float left, float right) noexcept;
     int copyForPaint();
 
-    void paintTrace (juce::Graphics& g, int count, float cx, float cy, float s, float activity);
-    void paintDots (juce::Graphics& g, int count, float cx, float cy, float s, float activity);
 
     mutable juce::SpinLock ringLock;
     int ringLength = 4096;
@@ -81,6 +81,9 @@ private:
 
     // Message-thread copy of the ring taken at the start of each paint.
     std::vector<Pair> paintPoints;
+    ScopeRenderer renderer;
+    juce::Rectangle<int> paintedArea;     // what may hold figure pixels now
+    juce::Rectangle<int> requestedArea;   // asked for by repaintFigure, not yet painted
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (vscope)
 };

@@ -192,6 +192,7 @@ Varnoktemp24AudioProcessorEditor::Varnoktemp24AudioProcessorEditor (Varnoktemp24
     hideButton.setToggleState (false, juce::sendNotification);
     hideButton.onClick = [this] { setInterfaceHidden (hideButton.getToggleState()); };
     addAndMakeVisible (hideButton);
+    bufferControlPictures();
 
     createAttachments();
     renotifyScheme();

@@ -62,27 +62,56 @@ namespace
         return e.scope;
     }
 
+    // Knobs are drawn from cached pictures, so a caption the look-and-feel may show is
+    // followed by a repaint of its knob when, and only when, it changes.
+    void setSuffix (juce::Slider& knob, const juce::String& suffix)
+    {
+        if (knob.getTextValueSuffix() != suffix)
+        {
+            knob.setTextValueSuffix (suffix);
+            knob.repaint();
+        }
+    }
+
+    void setHelp (juce::Component& control, const juce::String& text)
+    {
+        if (control.getHelpText() != text)
+        {
+            control.setHelpText (text);
+            control.repaint();
+        }
+    }
+
+    void retitle (juce::Component& control, const juce::String& title)
+    {
+        if (control.getTitle() != title)
+        {
+            control.setTitle (title);
+            control.repaint();
+        }
+    }
+
     void refreshCaptions (Editor& e)
     {
-        e.buffSlider.setTextValueSuffix (StatusText::integerText (e.buffSlider.getValue()));
-        e.colSlider.setTextValueSuffix (StatusText::colourSuffix (e.colSlider.getValue()));
-        e.scaleSlider.setTextValueSuffix (StatusText::integerText (e.scaleSlider.getValue()));
-        e.thickSlider.setTextValueSuffix (StatusText::integerText (e.thickSlider.getValue()));
+        setSuffix (e.buffSlider, StatusText::integerText (e.buffSlider.getValue()));
+        setSuffix (e.colSlider, StatusText::colourSuffix (e.colSlider.getValue()));
+        setSuffix (e.scaleSlider, StatusText::integerText (e.scaleSlider.getValue()));
+        setSuffix (e.thickSlider, StatusText::integerText (e.thickSlider.getValue()));
 
         for (auto* knob : { &e.leftphaseSlider, &e.rightphaseSlider, &e.leftphasehpSlider, &e.rightphasehpSlider })
-            knob->setTextValueSuffix (StatusText::frequencySuffix);
+            setSuffix (*knob, StatusText::frequencySuffix);
 
         // The frequency hints read the knobs' help texts.
         for (auto* knob : { &e.leftphaseSlider, &e.rightphaseSlider, &e.leftphaselpSlider, &e.rightphaselpSlider,
                             &e.leftphasehpSlider, &e.rightphasehpSlider, &e.leftphasebpSlider, &e.rightphasebpSlider,
                             &e.leftphasenotSlider, &e.rightphasenotSlider })
-            knob->setHelpText (StatusText::integerText (knob->getValue()));
+            setHelp (*knob, StatusText::integerText (knob->getValue()));
 
         e.lineEllipseButton.setButtonText (StatusText::lineEllipseButtonText (e.lineEllipseButton.getToggleState()));
     }
 }
 
-void Varnoktemp24AudioProcessorEditor::drawStatusLine (juce::Graphics& g)
+bool Varnoktemp24AudioProcessorEditor::refreshStatusLine()
 {
     refreshCaptions (*this);
 
@@ -90,11 +119,11 @@ void Varnoktemp24AudioProcessorEditor::drawStatusLine (juce::Graphics& g)
 
     if (! view.hidden)
     {
-        delaysamSlider.setTitle (StatusText::delayKnobTitle (view.midSide, false));
-        delaysamrSlider.setTitle (StatusText::delayKnobTitle (view.midSide, true));
+        retitle (delaysamSlider, StatusText::delayKnobTitle (view.midSide, false));
+        retitle (delaysamrSlider, StatusText::delayKnobTitle (view.midSide, true));
     }
 
-    const auto layout = StatusText::layoutFor (getWidth(), getHeight());
+    std::vector<StatusHint> hints;
 
     for (auto control : StatusText::drawOrder)
     {
@@ -103,18 +132,37 @@ void Varnoktemp24AudioProcessorEditor::drawStatusLine (juce::Graphics& g)
         if (! component.isMouseOverOrDragging (false))
             continue;
 
-        const auto text = StatusText::hintFor (control, StatusText::stateOf (component), view);
+        if (auto text = StatusText::hintFor (control, StatusText::stateOf (component), view))
+            hints.push_back ({ *text, StatusText::usesVersionFont (control) });
+    }
 
-        if (! text.has_value())
-            continue;
+    if (hints == statusHints)
+        return false;
 
-        const auto version = StatusText::usesVersionFont (control);
-        g.setColour (version ? palette.versionColour : palette.highlightColour);
-        g.setFont (juce::Font (version ? versionTypeface : statusTypeface)
-                       .withHeight ((float) (version ? layout.versionFontHeight : layout.statusFontHeight)));
-        g.drawText (*text, layout.textArea, juce::Justification::centredBottom, true);
+    statusHints = std::move (hints);
+    repaint (statusLineArea());
+    return true;
+}
 
-        // Keep repainting while the pointer stays, so the shown value follows the control.
-        repaint();
+juce::Rectangle<int> Varnoktemp24AudioProcessorEditor::statusLineArea() const
+{
+    // The text sits on the bottom of the text area, one status-font line high (the version
+    // font is smaller); a margin for glyphs that overshoot and for anti-aliasing.
+    const auto layout = StatusText::layoutFor (getWidth(), getHeight());
+    const auto lineHeight = juce::jmax (layout.statusFontHeight, layout.versionFontHeight);
+    return layout.textArea.withTop (layout.textArea.getBottom() - lineHeight - lineHeight / 4).expanded (0, 2)
+                          .getIntersection (getLocalBounds());
+}
+
+void Varnoktemp24AudioProcessorEditor::drawStatusLine (juce::Graphics& g)
+{
+    const auto layout = StatusText::layoutFor (getWidth(), getHeight());
+
+    for (const auto& hint : statusHints)
+    {
+        g.setColour (hint.versionFont ? palette.versionColour : palette.highlightColour);
+        g.setFont (juce::Font (hint.versionFont ? versionTypeface : statusTypeface)
+                       .withHeight ((float) (hint.versionFont ? layout.versionFontHeight : layout.statusFontHeight)));
+        g.drawText (hint.text, layout.textArea, juce::Justification::centredBottom, true);
     }
 }

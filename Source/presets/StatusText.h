@@ -8,16 +8,17 @@
 /** The texts of the status line and the captions it refreshes, as pure functions of a
     control's state, so that they can be checked without an editor or a mouse.
 
-    The editor's drawStatusLine keeps only the drawing: it refreshes the captions with the
+    The editor's refreshStatusLine (on its refresh timer) refreshes the captions with the
     functions below, then walks drawOrder and, for each control its pointer is over
-    (isMouseOverOrDragging (false)), asks hintFor for the text and draws it into
+    (isMouseOverOrDragging (false)), asks hintFor for the text; it keeps the texts and repaints
+    the status line's strip only when they changed. drawStatusLine draws the kept texts into
     layoutFor (W, H).textArea with Justification::centredBottom (ellipsis when too long),
-    in the version font for Control::logo and the status font otherwise, and calls repaint().
+    in the version font for Control::logo and the status font otherwise.
 
         for (auto control : StatusText::drawOrder)
             if (auto* component = componentFor (control); component->isMouseOverOrDragging (false))
                 if (auto text = StatusText::hintFor (control, StatusText::stateOf (*component), view))
-                    drawHint (g, *text, StatusText::usesVersionFont (control));
+                    hints.push_back ({ *text, StatusText::usesVersionFont (control) });
 
     While midsideButton is on, the low-pass, band-pass and notch frequency knobs read like
     the all-pass and high-pass ones: "Mid Filter " or "Side Filter " + frequency + " hz",
