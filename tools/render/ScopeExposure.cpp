@@ -78,30 +78,23 @@ const juce::Image& ScopeExposure::finish()
     return image;
 }
 
-juce::String writePng (const juce::Image& image, const juce::File& file)
+juce::String writePng (const juce::Image& image, const juce::File& file, const juce::File& shownAs)
 {
-    const auto prefix = "cannot write picture '" + file.getFullPathName() + "': ";
-    juce::TemporaryFile temp (file);
+    const auto prefix = "cannot write picture '" + shownAs.getFullPathName() + "': ";
+    auto stream = file.createOutputStream();
 
-    {
-        auto stream = temp.getFile().createOutputStream();
+    if (stream == nullptr || ! stream->openedOk())
+        return prefix + "the folder is not writable";
 
-        if (stream == nullptr || ! stream->openedOk())
-            return prefix + "the folder is not writable";
+    juce::PNGImageFormat png;
 
-        juce::PNGImageFormat png;
+    if (! png.writeImageToStream (image, *stream))
+        return prefix + "writing failed (is the disk full?)";
 
-        if (! png.writeImageToStream (image, *stream))
-            return prefix + "writing failed (is the disk full?)";
+    stream->flush();
 
-        stream->flush();
-
-        if (stream->getStatus().failed())
-            return prefix + "writing failed (is the disk full?)";
-    }
-
-    if (! temp.overwriteTargetFileWithTemporary())
-        return prefix + "the finished file could not be moved into place";
+    if (stream->getStatus().failed())
+        return prefix + "writing failed (is the disk full?)";
 
     return {};
 }

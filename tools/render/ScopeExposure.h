@@ -30,5 +30,6 @@ private:
     int ringLength = 1;
 };
 
-// Writes the picture aside and moves it over `file` when complete; returns an error or "".
-juce::String writePng (const juce::Image& image, const juce::File& file);
+// Writes the picture to `file`; returns an error naming `shownAs` (the destination the file
+// will be moved to), or "".
+juce::String writePng (const juce::Image& image, const juce::File& file, const juce::File& shownAs);
