@@ -66,28 +66,43 @@ controls=$(grep -oE '^(> )?calvetra_[a-z]+ = ' "$work/jalv.log" | sed 's/^> //' 
 check "jalv lists all 42 controls as calvetra_<id> ($controls)" test "$controls" -eq 42
 
 # jalv with its generic window listens on the plug-in's notify port. The plug-in must tell it
-# every value after instantiation: the one from the command line and the defaults.
+# every value after instantiation (the one from the command line and the defaults) and after a
+# state restore (a state Ardour saved with Width 0 and Output Gain 0.5).
 # Line-buffered, so Ctrl+C loses none of the dump.
-xvfb-run -a -s "-screen 0 1024x768x24" stdbuf -oL jalv.gtk3 -d -c calvetra_width=0 "$uri" \
-    > "$work/jalv-gtk.log" 2>&1 &
-guiPid=$!
-sleep 4
-for pid in $(pgrep -P "$guiPid" -x jalv.gtk3); do kill -INT "$pid"; done
-for _ in $(seq 50); do kill -0 "$guiPid" 2> /dev/null || break; sleep 0.1; done
-kill "$guiPid" 2> /dev/null
-wait "$guiPid" 2> /dev/null
-
-announced() {
+listen() {
+    local name=$1
+    shift
+    xvfb-run -a -s "-screen 0 1024x768x24" stdbuf -oL jalv.gtk3 -d "$@" > "$work/$name.log" 2>&1 &
+    local runner=$!
+    sleep 4
+    for pid in $(pgrep -P "$runner" -x jalv.gtk3); do kill -INT "$pid"; done
+    for _ in $(seq 50); do kill -0 "$runner" 2> /dev/null || break; sleep 0.1; done
+    kill "$runner" 2> /dev/null
+    wait "$runner" 2> /dev/null
+    # The last value the plug-in sent for each property, as "id value".
     awk '/^## Plugin => UI/ { fromPlugin = 1 } /^## UI => Plugin/ { fromPlugin = 0 }
          fromPlugin && /patch:property/ { sub (/.*calvetra:/, ""); sub (/>.*/, ""); property = $0 }
          fromPlugin && /patch:value/ && property != "" { split ($0, v, "\""); last[property] = v[2]; property = "" }
-         END { for (p in last) print p, last[p] }' "$work/jalv-gtk.log" | sort
+         END { for (p in last) print p, last[p] }' "$work/$name.log" | sort > "$work/$name.values"
 }
-announced > "$work/announced.txt"
-heard() { sed -n "s/^$1 //p" "$work/announced.txt"; }
-check "the plug-in told jalv all 42 values ($(wc -l < "$work/announced.txt"))" test "$(wc -l < "$work/announced.txt")" -eq 42
-check "jalv heard Width 0 ($(heard width))" test "$(heard width)" = "0.0"
-check "jalv heard Output Gain 1 ($(heard output))" test "$(heard output)" = "1.0"
-check "jalv heard Colour Scheme 1 ($(heard scheme))" test "$(heard scheme)" = "1.0"
-check "jalv heard Left Filter 20000 Hz ($(heard leftphase))" test "$(heard leftphase)" = "20000.0"
+heard() { sed -n "s/^$2 //p" "$work/$1.values"; }
+expectHeard() {
+    local run=$1 id=$2 value=$3
+    check "$run: jalv heard $id = $value ($(heard "$run" "$id"))" test "$(heard "$run" "$id")" = "$value"
+}
+
+listen instantiated -c calvetra_width=0 "$uri"
+check "instantiated: the plug-in told jalv all 42 values ($(wc -l < "$work/instantiated.values"))" \
+    test "$(wc -l < "$work/instantiated.values")" -eq 42
+expectHeard instantiated width 0.0
+expectHeard instantiated output 1.0
+expectHeard instantiated scheme 1.0
+expectHeard instantiated leftphase 20000.0
+
+listen restored -l "$(dirname "$0")/narrow-state"
+check "restored: the plug-in told jalv all 42 values ($(wc -l < "$work/restored.values"))" \
+    test "$(wc -l < "$work/restored.values")" -eq 42
+expectHeard restored width 0.0
+expectHeard restored output 0.5
+expectHeard restored scheme 1.0
 exit "$failures"
