@@ -1,3 +1,4 @@
+#include "AnalysisRun.h"
 #include "ParameterList.h"
 #include "PendingOutputs.h"
 #include "ProgressBar.h"
@@ -51,6 +52,12 @@ int main (int argc, char* argv[])
         Varnoktemp24AudioProcessor processor;
         std::fputs (listParameters (processor.apvts).toRawUTF8(), stdout);
         return 0;
+    }
+
+    if (parsed.options.analyse)
+    {
+        const auto error = runAnalysis (parsed.options);
+        return error.isEmpty() ? 0 : fail (error, 1);
     }
 
     std::optional<ProgressBar> bar;

@@ -1,4 +1,5 @@
 #include "ScopeExposure.h"
+#include "PendingOutputs.h"
 
 #include "editor/ColourSchemes.h"
 #include "engine/parameters/ParameterIDs.h"
@@ -95,6 +96,23 @@ juce::String writePng (const juce::Image& image, const juce::File& file, const j
 
     if (stream->getStatus().failed())
         return prefix + "writing failed (is the disk full?)";
+
+    return {};
+}
+
+juce::String writePng (const juce::Image& image, const juce::File& file)
+{
+    PendingOutputs pending;
+    const auto temporary = pending.add (file);
+
+    if (temporary == juce::File())
+        return "cannot write picture '" + file.getFullPathName() + "': the path is too long";
+
+    if (const auto error = writePng (image, temporary, file); error.isNotEmpty())
+        return error;
+
+    if (const auto error = pending.commit(); error.isNotEmpty())
+        return "cannot write picture " + error;
 
     return {};
 }
