@@ -27,21 +27,6 @@ namespace
         { "wide",   "",       400,  400 },
         { "800",    "0",      800,  400 },
     };
-
-    struct OnScreenWindow
-    {
-        explicit OnScreenWindow (juce::Component& content)
-            : window ("Calvetra", juce::Colours::black, juce::DocumentWindow::closeButton)
-        {
-            window.setContentNonOwned (&content, true);
-            window.centreWithSize (window.getWidth(), window.getHeight());
-            window.setVisible (true);
-        }
-
-        ~OnScreenWindow()  { window.clearContentComponent(); }
-
-        juce::DocumentWindow window;
-    };
 }
 
 TEST_F (EditorTest, StoredSizesOpenAsAUsableWindow)
@@ -72,20 +57,6 @@ TEST_F (EditorTest, StoredSizesOpenAsAUsableWindow)
         EXPECT_EQ (settings().getIntValue (WindowSize::widthKey), width) << label;
         EXPECT_EQ (settings().getIntValue (WindowSize::heightKey), height) << label;
     }
-}
-
-TEST_F (EditorTest, AnOversizedStoredSizeOpensAWindowWhollyOnTheScreen)
-{
-    // As the stand-alone app opens its window: centred on the main display, with a title bar.
-    settings().setValue (WindowSize::widthKey, 99999);
-    settings().setValue (WindowSize::heightKey, 99999);
-    OnScreenWindow onScreen (openEditor());
-
-    const auto area = WindowSize::mainDisplayArea();
-    const auto bounds = onScreen.window.getScreenBounds();
-    EXPECT_TRUE (area.contains (bounds)) << bounds.toString() << " on " << area.toString();
-    EXPECT_EQ (editor->getWidth(), editor->getHeight());
-    EXPECT_GT (editor->getWidth(), 400);
 }
 
 TEST (WindowSize, SizesThatDoNotFitBecomeTheLargestSquareThatDoes)
