@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs the LV2 plug-in in the console jalv on a private dummy JACK server for a few seconds with
-# Width set on the command line, asks jalv for its controls, and stops it the way a user does
-# (Ctrl+C). The plug-in must load with all its controls under the names the README gives, take
-# the value from the command line, and let jalv exit cleanly.
+# Runs the LV2 plug-in in jalv on a private dummy JACK server. The console jalv runs it a few
+# seconds with Width set on the command line, lists its controls and is stopped the way a user
+# does (Ctrl+C): the plug-in must load with all its controls under the names the README gives,
+# take the value from the command line, and let jalv exit cleanly. Then jalv with its window
+# must hear every value from the plug-in, after loading it and after restoring a state.
 # Usage: jalv-host.sh ARTEFACTS_DIR WORK_DIR
 set -uo pipefail
 
@@ -16,6 +17,8 @@ uri=$(sed -n 's/^<\(http[^>]*\)>$/\1/p' "$LV2_PATH/Calvetra.lv2/manifest.ttl" | 
 server="calvetra-jalv-$$"
 export JACK_DEFAULT_SERVER=$server
 failures=0
+# A jalv that died early must not take this script with it through a write to its pipe.
+trap '' PIPE
 
 jackd -n "$server" -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 &
 jackPid=$!
