@@ -12,6 +12,8 @@ work=$2
 rm -rf "$work" && mkdir -p "$work/home"
 export HOME="$work/home"
 export LV2_PATH="$artefacts/LV2"
+# The console jalv gets no display; jalv with a window uses the test's X server, or its own.
+display=${DISPLAY:-}
 unset DISPLAY
 uri=$(sed -n 's/^<\(http[^>]*\)>$/\1/p' "$LV2_PATH/Calvetra.lv2/manifest.ttl" | head -n 1)
 server="calvetra-jalv-$$"
@@ -75,10 +77,17 @@ check "jalv lists all 42 controls as calvetra_<id> ($controls)" test "$controls"
 listen() {
     local name=$1
     shift
-    xvfb-run -a -s "-screen 0 1024x768x24" stdbuf -oL jalv.gtk3 -d "$@" > "$work/$name.log" 2>&1 &
+    if [[ -n $display ]]; then
+        DISPLAY=$display stdbuf -oL jalv.gtk3 -d "$@" > "$work/$name.log" 2>&1 &
+    else
+        xvfb-run -a -s "-screen 0 1024x768x24" stdbuf -oL jalv.gtk3 -d "$@" > "$work/$name.log" 2>&1 &
+    fi
     local runner=$!
     sleep 4
-    for pid in $(pgrep -P "$runner" -x jalv.gtk3); do kill -INT "$pid"; done
+    # Ctrl+C to jalv itself: the process started here, or its child under xvfb-run.
+    for pid in "$runner" $(pgrep -P "$runner" -x jalv.gtk3); do
+        [[ $(cat "/proc/$pid/comm" 2> /dev/null) == jalv.gtk3 ]] && kill -INT "$pid"
+    done
     for _ in $(seq 50); do kill -0 "$runner" 2> /dev/null || break; sleep 0.1; done
     kill "$runner" 2> /dev/null
     wait "$runner" 2> /dev/null
