@@ -39,12 +39,23 @@ done
 
 # jalv reads commands from its standard input; a pipe that stays open keeps it running.
 mkfifo "$work/commands"
-jalv -c calvetra_width=0 "$uri" < "$work/commands" > "$work/jalv.log" 2>&1 &
+stdbuf -oL jalv -c calvetra_width=0 "$uri" < "$work/commands" > "$work/jalv.log" 2>&1 &
 jalvPid=$!
 exec 3> "$work/commands"
-sleep 3
+# Waits up to 20 s (a loaded machine starts jalv slowly) until COMMAND succeeds.
+waitFor() {
+    for _ in $(seq 200); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+listedAllControls() { [[ $(grep -cE '^(> )?calvetra_[a-z]+ = ' "$work/jalv.log") -ge 42 ]]; }
+
+waitFor grep -q '^Block length' "$work/jalv.log"
+sleep 2
 echo "controls" >&3
-sleep 1
+waitFor listedAllControls
 kill -INT "$jalvPid"
 for _ in $(seq 50); do kill -0 "$jalvPid" 2> /dev/null || break; sleep 0.1; done
 if kill -0 "$jalvPid" 2> /dev/null; then
@@ -83,7 +94,9 @@ listen() {
         xvfb-run -a -s "-screen 0 1024x768x24" stdbuf -oL jalv.gtk3 -d "$@" > "$work/$name.log" 2>&1 &
     fi
     local runner=$!
-    sleep 4
+    heardAll() { [[ $(grep -c '^## Plugin => UI' "$work/$name.log") -ge 42 ]]; }
+    waitFor heardAll
+    sleep 0.5
     # Ctrl+C to jalv itself: the process started here, or its child under xvfb-run.
     for pid in "$runner" $(pgrep -P "$runner" -x jalv.gtk3); do
         [[ $(cat "/proc/$pid/comm" 2> /dev/null) == jalv.gtk3 ]] && kill -INT "$pid"
