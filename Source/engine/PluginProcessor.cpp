@@ -148,6 +148,7 @@ void Varnoktemp24AudioProcessor::loadPresetFile (const juce::File& file)
 
     apvts.replaceState (PresetStore::completePresetTree (tree, apvts));
     presetFile = file;
+    announceParameterValuesToHost (*this);
 }
 
 bool Varnoktemp24AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -46,13 +46,13 @@ namespace
 
         const auto path = output ? options.outputPath : options.inputPath;
         const auto file = resolve (path);
+        const auto prefix = "cannot read " + juce::String (output ? "output" : "input") + " '" + file.getFullPathName() + "': ";
         opened.name = path;
 
         if (! file.existsAsFile())
-            opened.error = "cannot read " + juce::String (output ? "output" : "input") + " '" + file.getFullPathName()
-                           + "': " + (file.isDirectory() ? "it is a folder" : "no such file");
+            opened.error = prefix + (file.isDirectory() ? "it is a folder" : "no such file");
         else if (opened.reader.reset (formats.createReaderFor (file)); opened.reader == nullptr)
-            opened.error = "cannot read input '" + file.getFullPathName() + "': not a readable WAV, AIFF, FLAC or Ogg Vorbis file";
+            opened.error = prefix + "not a readable WAV, AIFF, FLAC or Ogg Vorbis file";
 
         return opened;
     }
