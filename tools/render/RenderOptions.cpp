@@ -266,7 +266,7 @@ Runs an audio file through the Calvetra processor offline and writes the result.
   --help, -h      shows this text.
 
 A progress bar appears on stderr when stderr is a terminal and IN is longer than
-ten seconds (also while analysing). On any error one line goes to stderr, OUT is left untouched and the exit
-status is 1 (2 for a malformed command line).
+ten seconds, for a report as for a render. On any error one line goes to stderr, OUT
+is left untouched and the exit status is 1 (2 for a malformed command line).
 )");
 }
