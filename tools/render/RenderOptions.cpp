@@ -276,10 +276,11 @@ Runs an audio file through the Calvetra processor offline and writes the result.
   --help, -h      shows this text.
 
 A progress bar appears on stderr when stderr is a terminal and IN is longer than
-ten seconds (also while analysing). Every output (OUT and the pictures) is written to a
-temporary file in its own folder; all are moved into place together once every one is
-complete. On any error one line goes to stderr, OUT and the pictures are left untouched and
-the exit status is 1 (2 for a malformed command line). Interrupted (SIGINT, SIGTERM), it
-removes its temporary files and exits with 130 or 143.
+ten seconds, for a report as for a render. Every output is written to a temporary file in
+its own folder and moved into place only when complete; a render moves OUT and its --scope
+picture into place together, once both are. On any error one line goes to stderr, the
+exit status is 1 (2 for a malformed command line) and a plain render leaves OUT and the
+picture untouched. Interrupted (SIGINT, SIGTERM), it removes its temporary files and exits
+with 130 or 143.
 )");
 }
