@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "engine/feed/ScopeRing.h"
+
 #include <memory>
 #include <vector>
 
@@ -23,11 +25,8 @@ class TraceRasteriser;
 class ScopeRenderer
 {
 public:
-    struct Pair
-    {
-        float left = 0.0f;
-        float right = 0.0f;
-    };
+    /** One stereo pair; the scope ring's own type, so its snapshot is drawn as it is. */
+    using Pair = ScopeRing::Pair;
 
     struct Style
     {

@@ -1,6 +1,11 @@
+#include "AnalysisRun.h"
+#include "ParameterList.h"
+#include "PendingOutputs.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
 #include "Renderer.h"
+
+#include "engine/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
 
@@ -36,8 +41,24 @@ int main (int argc, char* argv[])
         return 0;
     }
 
+    // An interrupted run leaves no half-written file behind.
+    removePendingOutputsOnSignals();
+
     // The parameter state relies on the message manager; this thread becomes its thread.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    if (parsed.options.listParameters)
+    {
+        Varnoktemp24AudioProcessor processor;
+        std::fputs (listParameters (processor.apvts).toRawUTF8(), stdout);
+        return 0;
+    }
+
+    if (parsed.options.analyse)
+    {
+        const auto error = runAnalysis (parsed.options);
+        return error.isEmpty() ? 0 : fail (error, 1);
+    }
 
     std::optional<ProgressBar> bar;
     const auto summary = renderFile (parsed.options, [&bar] (double fraction, double totalSeconds)
