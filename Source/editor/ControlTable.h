@@ -25,60 +25,77 @@ namespace ControlTable
     using Slot = juce::Rectangle<int> EditorLayout::*;
 
     /** Which of the editor's look-and-feel objects draws the control. */
-    enum class Look { framework, v2, v3, v4, v5 };
+    enum class Look
+    {
+        framework,
+        v2,
+        v3,
+        v4,
+        v5
+    };
 
     /** Who shows and hides the control after construction. */
     enum class Group
     {
-        always,                // never hidden
-        scopePage,             // shown while the page switch is off
-        effectsPage,           // shown while the page switch is on
-        hiddenWithInterface    // hidden by the hide toggle
+        always,             // never hidden
+        scopePage,          // shown while the page switch is off
+        effectsPage,        // shown while the page switch is on
+        hiddenWithInterface // hidden by the hide toggle
     };
 
     /** What the control does when it changes or is clicked. */
     enum class Action
     {
         none,
-        ringLength, scopeScale, thickness,        // scope knobs
-        saturationName, filterType,               // type knobs
-        lineMode, glow,                           // scope toggles
-        pageSwitch, hideInterface, nextPreset, previousPreset,
-        openSite, reset, savePreset, loadPreset   // image buttons
+        ringLength,
+        scopeScale,
+        thickness, // scope knobs
+        saturationName,
+        filterType, // type knobs
+        lineMode,
+        glow, // scope toggles
+        pageSwitch,
+        hideInterface,
+        nextPreset,
+        previousPreset,
+        openSite,
+        reset,
+        savePreset,
+        loadPreset // image buttons
     };
 
     /** The captions the status line refreshes on every paint. */
     enum class Caption
     {
         none,
-        integerSuffix,         // value suffix: the value as an integer
-        decimalSuffix,         // value suffix: the value with six decimals
-        frequency,             // help text: the frequency as an integer
-        frequencyWithUnit,     // the same, and the value suffix "hz"
-        lineOrEllipse          // button text: "L" while on, "E" while off
+        integerSuffix,     // value suffix: the value as an integer
+        decimalSuffix,     // value suffix: the value with six decimals
+        frequency,         // help text: the frequency as an integer
+        frequencyWithUnit, // the same, and the value suffix "hz"
+        lineOrEllipse      // button text: "L" while on, "E" while off
     };
 
     struct Control
     {
         // Exactly one of these is set.
-        varnokSlider Editor::* knob = nullptr;
-        juce::ToggleButton Editor::* toggle = nullptr;
-        juce::ImageButton Editor::* imageButton = nullptr;
-        meters Editor::* meter = nullptr;
+        varnokSlider Editor::*knob = nullptr;
+        juce::ToggleButton Editor::*toggle = nullptr;
+        juce::ImageButton Editor::*imageButton = nullptr;
+        meters Editor::*meter = nullptr;
 
-        const char* parameter = nullptr;     // bound parameter ID, or none
+        const char* parameter = nullptr; // bound parameter ID, or none
         Look look = Look::framework;
-        const char* text = nullptr;          // knob title or button text
-        const char* helpText = nullptr;      // second label, or the first choice's name
+        const char* text = nullptr;     // knob title or button text
+        const char* helpText = nullptr; // second label, or the first choice's name
         IconPictures::Kind icon = IconPictures::Kind::none;
         ColourSchemes::KnobColours knobColours = ColourSchemes::KnobColours::standard;
         ColourSchemes::ToggleColours toggleColours = ColourSchemes::ToggleColours::label;
-        juce::Image Editor::* image = nullptr;
+        juce::Image Editor::*image = nullptr;
         Slot slot = nullptr;
         Group group = Group::always;
-        int filterType = -1;                 // the frequency knobs: the filter type they set
-        bool startsOn = false;               // toggles: the state set before the parameter's
-        bool keptByReset = false;            // bound toggles the reset leaves alone
+        int filterType = -1;      // the frequency knobs: the filter type they set
+        bool startsOn = false;    // toggles: the state set before the parameter's
+        bool keptByReset = false; // bound toggles the reset leaves alone
         Action action = Action::none;
         Caption caption = Caption::none;
         StatusHint hint;
@@ -86,17 +103,52 @@ namespace ControlTable
         /** The control itself in a given editor. */
         juce::Component& in (Editor& editor) const;
 
-        bool refersTo (varnokSlider Editor::* member) const           { return knob == member; }
-        bool refersTo (juce::ToggleButton Editor::* member) const     { return toggle == member; }
-        bool refersTo (juce::ImageButton Editor::* member) const      { return imageButton == member; }
+        bool refersTo (varnokSlider Editor::*member) const { return knob == member; }
+        bool refersTo (juce::ToggleButton Editor::*member) const { return toggle == member; }
+        bool refersTo (juce::ImageButton Editor::*member) const { return imageButton == member; }
 
-        constexpr Control withHelpText (const char* t) const          { auto c = *this; c.helpText = t; return c; }
-        constexpr Control withIcon (IconPictures::Kind k) const       { auto c = *this; c.icon = k; return c; }
-        constexpr Control withAction (Action a) const                 { auto c = *this; c.action = a; return c; }
-        constexpr Control withCaption (Caption k) const               { auto c = *this; c.caption = k; return c; }
-        constexpr Control forFilterType (int type) const              { auto c = *this; c.filterType = type; return c; }
-        constexpr Control startingOn() const                          { auto c = *this; c.startsOn = true; return c; }
-        constexpr Control notReset() const                            { auto c = *this; c.keptByReset = true; return c; }
+        constexpr Control withHelpText (const char* t) const
+        {
+            auto c = *this;
+            c.helpText = t;
+            return c;
+        }
+        constexpr Control withIcon (IconPictures::Kind k) const
+        {
+            auto c = *this;
+            c.icon = k;
+            return c;
+        }
+        constexpr Control withAction (Action a) const
+        {
+            auto c = *this;
+            c.action = a;
+            return c;
+        }
+        constexpr Control withCaption (Caption k) const
+        {
+            auto c = *this;
+            c.caption = k;
+            return c;
+        }
+        constexpr Control forFilterType (int type) const
+        {
+            auto c = *this;
+            c.filterType = type;
+            return c;
+        }
+        constexpr Control startingOn() const
+        {
+            auto c = *this;
+            c.startsOn = true;
+            return c;
+        }
+        constexpr Control notReset() const
+        {
+            auto c = *this;
+            c.keptByReset = true;
+            return c;
+        }
     };
 
     /** The rows, in construction order. */
@@ -105,8 +157,8 @@ namespace ControlTable
         const Control* first;
         size_t count;
 
-        const Control* begin() const  { return first; }
-        const Control* end() const    { return first + count; }
+        const Control* begin() const { return first; }
+        const Control* end() const { return first + count; }
     };
 
     Rows controls();

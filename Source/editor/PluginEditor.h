@@ -16,7 +16,10 @@
 #include <array>
 #include <vector>
 
-namespace ControlTable { struct Control; }
+namespace ControlTable
+{
+    struct Control;
+}
 
 /** The plug-in window: a vector scope filling a square, resizable area, with the meters,
     knobs, toggles and image buttons on top of it.

@@ -37,7 +37,7 @@ namespace
     bool isCurveKind (Kind kind)
     {
         return kind == Kind::lowPass || kind == Kind::highPass || kind == Kind::bandPass
-            || kind == Kind::notch || kind == Kind::allPass;
+               || kind == Kind::notch || kind == Kind::allPass;
     }
 
     bool isWaveKind (Kind kind)
@@ -72,10 +72,10 @@ namespace
         {
             switch (kind)
             {
-                case Kind::lowPass:  return cy - 0.125f * m;
+                case Kind::lowPass: return cy - 0.125f * m;
                 case Kind::highPass: return cy + m / 8.3f;
                 case Kind::bandPass: return cy + 0.15f * m;
-                case Kind::notch:    return cy - 0.13f * m;
+                case Kind::notch: return cy - 0.13f * m;
                 default:       return cy;
             }
         }();
@@ -88,10 +88,10 @@ namespace
 
             switch (kind)
             {
-                case Kind::lowPass:  a.lineTo (X + 0.02f * m, cy + 0.12f * m * std::tanh (20.0f * (X - xShelf) / m)); break;
+                case Kind::lowPass: a.lineTo (X + 0.02f * m, cy + 0.12f * m * std::tanh (20.0f * (X - xShelf) / m)); break;
                 case Kind::highPass: a.lineTo (X + 0.02f * m, cy - 0.12f * m * std::tanh (20.0f * (X - xShelf) / m)); break;
                 case Kind::bandPass: a.lineTo (X, cy + 0.15f * m - 0.3f * m * gaussian (X, xPeak, sigma)); break;
-                case Kind::notch:    a.lineTo (X, cy - 0.13f * m + 0.3f * m * gaussian (X, xPeak, sigma)); break;
+                case Kind::notch: a.lineTo (X, cy - 0.13f * m + 0.3f * m * gaussian (X, xPeak, sigma)); break;
                 default:       a.lineTo (X, allPassStep (X, cy, m, xPeak)); break;
             }
         }

@@ -9,13 +9,13 @@ namespace IconPictures
     /** The picture a knob shows; each icon knob of the editor names its kind. */
     enum class Kind
     {
-        none,           // no picture, the value as a percentage
-        sine,           // a sine whose frequency rises with the knob
-        clippedSine,    // a sine clipped softly, more with the knob
+        none,        // no picture, the value as a percentage
+        sine,        // a sine whose frequency rises with the knob
+        clippedSine, // a sine clipped softly, more with the knob
         lowPass,
         highPass,
-        widthCircles,   // overlapping circles that spread with the stereo width
-        delayWaves,     // two waves whose phase offset follows the delay
+        widthCircles, // overlapping circles that spread with the stereo width
+        delayWaves,   // two waves whose phase offset follows the delay
         bandPass,
         notch,
         allPass

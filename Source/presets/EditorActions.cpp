@@ -14,7 +14,7 @@ namespace
     {
         for (const auto& row : ControlTable::controls())
             if (row.group == group)
-                fn (row.in (e), row);
+                fn (row.in (e));
     }
 
     // The frequency knobs: each filter type's pair shares one place and one pair is shown at a time.
@@ -52,19 +52,18 @@ void Varnoktemp24AudioProcessorEditor::applyFilterType()
 
 void Varnoktemp24AudioProcessorEditor::showPage (bool effects)
 {
-    forEachInGroup (*this, Group::scopePage, [effects] (juce::Component& c, auto&) { c.setVisible (! effects); });
-    forEachInGroup (*this, Group::effectsPage, [effects] (juce::Component& c, auto&) { c.setVisible (effects); });
+    forEachInGroup (*this, Group::scopePage, [effects] (juce::Component& c) { c.setVisible (! effects); });
+    forEachInGroup (*this, Group::effectsPage, [effects] (juce::Component& c) { c.setVisible (effects); });
 }
 
 void Varnoktemp24AudioProcessorEditor::setInterfaceHidden (bool hidden)
 {
     if (! hidden)
     {
-        forEachInGroup (*this, Group::hiddenWithInterface, [] (juce::Component& c, const ControlTable::Control& row)
-        {
-            if (row.filterType < 0)
-                c.setVisible (true);
-        });
+        // The frequency knobs come back by filter type, below.
+        for (const auto& row : ControlTable::controls())
+            if (row.group == Group::hiddenWithInterface && row.filterType < 0)
+                row.in (*this).setVisible (true);
 
         saveButton.setVisible (true);
         loadButton.setVisible (true);
@@ -83,7 +82,7 @@ void Varnoktemp24AudioProcessorEditor::setInterfaceHidden (bool hidden)
                 page->setToggleState (false, juce::sendNotificationSync);
         });
 
-    forEachInGroup (*this, Group::hiddenWithInterface, [] (juce::Component& c, auto&) { c.setVisible (false); });
+    forEachInGroup (*this, Group::hiddenWithInterface, [] (juce::Component& c) { c.setVisible (false); });
 }
 
 void Varnoktemp24AudioProcessorEditor::resetToDefaults()
@@ -96,16 +95,11 @@ void Varnoktemp24AudioProcessorEditor::resetToDefaults()
 
     // The attachments, the ring length and the type names follow the knobs asynchronously,
     // so the toggles' effects come first whatever the order.
-    const auto resetKnob = [&] (const ControlTable::Control& row)
-    {
-        (this->*row.knob).setValue (defaultOf (row.parameter), juce::sendNotificationAsync);
-    };
-
     const auto rows = ControlTable::controls();
 
     for (const auto& row : rows)
         if (row.knob != nullptr)
-            resetKnob (row);
+            (this->*row.knob).setValue (defaultOf (row.parameter), juce::sendNotificationAsync);
 
     for (const auto& row : rows)
         if (row.toggle != nullptr && row.parameter != nullptr && ! row.keptByReset)

@@ -19,9 +19,9 @@ namespace
     {
         switch (side)
         {
-            case StatusHint::Side::left:  return midSide ? "Mid " : "Left ";
+            case StatusHint::Side::left: return midSide ? "Mid " : "Left ";
             case StatusHint::Side::right: return midSide ? "Side " : "Right ";
-            case StatusHint::Side::none:  break;
+            case StatusHint::Side::none: break;
         }
 
         return {};
@@ -39,16 +39,16 @@ namespace StatusText
 
         switch (hint.kind)
         {
-            case StatusHint::Kind::none:      return {};
-            case StatusHint::Kind::fixed:     return juce::String (hint.text);
-            case StatusHint::Kind::onOff:     return juce::String (s.on ? hint.text : hint.second);
-            case StatusHint::Kind::percent:   return side + hint.text + percentText (s.value, s.minimum, s.maximum);
-            case StatusHint::Kind::helpText:  return side + hint.text + s.helpText + hint.second;
-            case StatusHint::Kind::count:     return hint.text + integerText (s.value) + s.helpText + hint.second;
+            case StatusHint::Kind::none: return {};
+            case StatusHint::Kind::fixed: return juce::String (hint.text);
+            case StatusHint::Kind::onOff: return juce::String (s.on ? hint.text : hint.second);
+            case StatusHint::Kind::percent: return side + hint.text + percentText (s.value, s.minimum, s.maximum);
+            case StatusHint::Kind::helpText: return side + hint.text + s.helpText + hint.second;
+            case StatusHint::Kind::count: return hint.text + integerText (s.value) + s.helpText + hint.second;
             case StatusHint::Kind::delayTime: return side + hint.text + delayTimeText (s.value) + hint.second;
-            case StatusHint::Kind::width:     return widthText (s.value, s.minimum, s.maximum);
-            case StatusHint::Kind::preset:    return hint.text + view.presetName;
-            case StatusHint::Kind::version:   return versionText();
+            case StatusHint::Kind::width: return widthText (s.value, s.minimum, s.maximum);
+            case StatusHint::Kind::preset: return hint.text + view.presetName;
+            case StatusHint::Kind::version: return versionText();
 
             case StatusHint::Kind::pan:
                 if (auto text = panText (s.value))

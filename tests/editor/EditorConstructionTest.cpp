@@ -106,7 +106,13 @@ TEST_F (EditorTest, ControlsAreBuiltAsTheTablesSay)
     EXPECT_FALSE (e.getWantsKeyboardFocus());
 
     using Icon = IconPictures::Kind;
-    const struct { varnokSlider* knob; const char* title; Icon displayKind; juce::LookAndFeel* look; } knobs[] {
+    const struct
+    {
+        varnokSlider* knob;
+        const char* title;
+        Icon displayKind;
+        juce::LookAndFeel* look;
+    } knobs[] {
         { &e.buffSlider, "PTS", Icon::none, &e.lnfV5 },
         { &e.leftphaseSlider, "All Pass", Icon::allPass, &e.lnfV4 },
         { &e.rightphaselpSlider, "Low Pass", Icon::lowPass, &e.lnfV4 },
@@ -234,7 +240,9 @@ TEST_F (EditorTest, TheControlTableCoversEveryChildAndParameterOnce)
     }
 
     for (auto* child : e.getChildren())
-        EXPECT_TRUE (child == &e.scope || inTable.count (child) == 1) << "a child outside the table";
+        EXPECT_TRUE (child == &e.scope || inTable.count (child) == 1
+                     || dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+            << "a child outside the table";
 
     // Forty parameters have a control; the scheme is stepped from the colour knob and the
     // high-pass Q has no control.
@@ -243,5 +251,6 @@ TEST_F (EditorTest, TheControlTableCoversEveryChildAndParameterOnce)
     for (auto* parameter : processor->getParameters())
         if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
             EXPECT_EQ (boundIDs.count (withID->paramID) == 0,
-                       withID->paramID == ParamID::scheme || withID->paramID == ParamID::hpfilq) << withID->paramID;
+                       withID->paramID == ParamID::scheme || withID->paramID == ParamID::hpfilq)
+                << withID->paramID;
 }

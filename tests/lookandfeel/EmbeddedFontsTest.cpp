@@ -7,7 +7,7 @@ namespace
 struct FaceCase
 {
     const char* name;
-    juce::Typeface::Ptr EmbeddedFonts::Faces::* face;
+    juce::Typeface::Ptr EmbeddedFonts::Faces::*face;
     const char* mustDraw;     // null: all of printable ASCII ...
     const char* mayLack;      // ... except these signs, which no control draws in this face
 };

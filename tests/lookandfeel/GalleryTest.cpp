@@ -39,21 +39,21 @@ struct KnobSpec
 };
 
 const KnobSpec knobs[] = {
-    { "PTS",        5, KnobColours::scopeSettings, Kind::none,         0.0, 4096.0, "" },
-    { "COL",        5, KnobColours::colour,        Kind::none,         0.0, 1.0,    "" },
-    { "Input",      5, KnobColours::standard,      Kind::none,         0.0, 1.0,    "" },
-    { "D Mix",      3, KnobColours::standard,      Kind::none,         0.0, 1.0,    "" },
-    { "Mid",        2, KnobColours::selector,      Kind::none,         0.0, 5.0,    "SOFT" },
-    { "Filter",     2, KnobColours::selector,      Kind::none,         0.0, 4.0,    "ALL PASS" },
-    { "All Pass",   4, KnobColours::standard,      Kind::allPass,      0.0, 1.0,  "" },
-    { "Low Pass",   4, KnobColours::standard,      Kind::lowPass,      0.0, 1.0,  "" },
-    { "High Pass",  4, KnobColours::standard,      Kind::highPass,     0.0, 1.0,  "" },
-    { "Band Pass",  4, KnobColours::standard,      Kind::bandPass,     0.0, 1.0,  "" },
-    { "Notch",      4, KnobColours::standard,      Kind::notch,        0.0, 1.0,  "" },
-    { "Width",      4, KnobColours::width,         Kind::widthCircles, 0.0, 2.0,  "" },
-    { "Left Delay", 4, KnobColours::delay,         Kind::delayWaves,   0.0, 50.0, "" },
-    { "Sine",       4, KnobColours::standard,      Kind::sine,         0.0, 1.0,  "" },
-    { "Clip",       4, KnobColours::standard,      Kind::clippedSine,  0.0, 1.0,  "" },
+    { "PTS", 5, KnobColours::scopeSettings, Kind::none, 0.0, 4096.0, "" },
+    { "COL", 5, KnobColours::colour, Kind::none, 0.0, 1.0, "" },
+    { "Input", 5, KnobColours::standard, Kind::none, 0.0, 1.0, "" },
+    { "D Mix", 3, KnobColours::standard, Kind::none, 0.0, 1.0, "" },
+    { "Mid", 2, KnobColours::selector, Kind::none, 0.0, 5.0, "SOFT" },
+    { "Filter", 2, KnobColours::selector, Kind::none, 0.0, 4.0, "ALL PASS" },
+    { "All Pass", 4, KnobColours::standard, Kind::allPass, 0.0, 1.0, "" },
+    { "Low Pass", 4, KnobColours::standard, Kind::lowPass, 0.0, 1.0, "" },
+    { "High Pass", 4, KnobColours::standard, Kind::highPass, 0.0, 1.0, "" },
+    { "Band Pass", 4, KnobColours::standard, Kind::bandPass, 0.0, 1.0, "" },
+    { "Notch", 4, KnobColours::standard, Kind::notch, 0.0, 1.0, "" },
+    { "Width", 4, KnobColours::width, Kind::widthCircles, 0.0, 2.0, "" },
+    { "Left Delay", 4, KnobColours::delay, Kind::delayWaves, 0.0, 50.0, "" },
+    { "Sine", 4, KnobColours::standard, Kind::sine, 0.0, 1.0, "" },
+    { "Clip", 4, KnobColours::standard, Kind::clippedSine, 0.0, 1.0, "" },
 };
 
 struct ToggleSpec

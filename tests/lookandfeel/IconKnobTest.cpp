@@ -203,7 +203,13 @@ TEST_F (IconKnob, WidthCirclesSpreadWithTheWidth)
 
 TEST_F (IconKnob, ValueTextsPerKind)
 {
-    struct Case { Kind kind; float pos; double value, min, max; const char* text; };
+    struct Case
+    {
+        Kind kind;
+        float pos;
+        double value, min, max;
+        const char* text;
+    };
     const Case cases[] = {
         { Kind::widthCircles, 0.0f, 0.0, 0.0, 2.0, "Mono" },
         { Kind::widthCircles, 0.25f, 0.5, 0.0, 2.0, "-50 %" },
