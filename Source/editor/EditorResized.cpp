@@ -14,7 +14,8 @@ void Varnoktemp24AudioProcessorEditor::setUpWindow()
 
     setResizable (true, true);
 
-    const auto size = WindowSize::restore (audioProcessor.properties.getUserSettings());
+    // Held to the screen: a window larger than it would open with its title bar out of reach.
+    const auto size = WindowSize::restore (audioProcessor.properties.getUserSettings(), WindowSize::mainDisplayArea());
     setSize (size.getWidth(), size.getHeight());
     setWantsKeyboardFocus (false);
 }

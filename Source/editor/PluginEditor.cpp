@@ -126,6 +126,7 @@ Varnoktemp24AudioProcessorEditor::Varnoktemp24AudioProcessorEditor (Varnoktemp24
     : juce::AudioProcessorEditor (&p),
       statusTypeface (faces->din),
       versionTypeface (faces->smallPixel),
+      scope (p.scopeFeed.openScope()),
       titleImage (loadEmbeddedImage (CalvetraBinary::title_png, CalvetraBinary::title_pngSize)),
       logoImage (loadEmbeddedImage (CalvetraBinary::logo_png, CalvetraBinary::logo_pngSize)),
       resetImage (loadEmbeddedImage (CalvetraBinary::reset_png, CalvetraBinary::reset_pngSize)),
@@ -152,16 +153,12 @@ Varnoktemp24AudioProcessorEditor::Varnoktemp24AudioProcessorEditor (Varnoktemp24
 
     for (auto* meter : { &leftMeter, &rightMeter, &midMeter, &sideMeter })
         meter->levelDb = meters::floorDb;
-
-    // Only now may the audio thread write into the scope.
-    audioProcessor.scopeFeed.attachScope (scope);
 }
 
 Varnoktemp24AudioProcessorEditor::~Varnoktemp24AudioProcessorEditor()
 {
-    // Before anything else: no push may reach the scope once its destruction can begin.
-    audioProcessor.scopeFeed.detachScope (scope);
     stopTimer();
+    audioProcessor.scopeFeed.closeScope();
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include "engine/parameters/ParameterLayout.h"
 #include "engine/dsp/SignalGuard.h"
 #include "engine/state/StateRestore.h"
+#include "engine/state/HostValueAnnouncer.h"
 #include "presets/PresetStore.h"
 
 namespace
@@ -61,6 +62,8 @@ void Varnoktemp24AudioProcessor::prepareToPlay (double sampleRate, int samplesPe
     panner.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), 2 });
 
     scopeFeed.prepare (sampleRate, samplesPerBlock);
+
+    announceParameterValuesToHost (*this);
 }
 
 void Varnoktemp24AudioProcessor::releaseResources()
@@ -133,6 +136,7 @@ void Varnoktemp24AudioProcessor::setStateInformation (const void* data, int size
     // Host-supplied bytes may be damaged; the check keeps them away from the framework's
     // trusting reader and leaves the parameters alone unless the whole block is sound.
     restoreParameterState (apvts, data, sizeInBytes);
+    announceParameterValuesToHost (*this);
 }
 
 void Varnoktemp24AudioProcessor::loadPresetFile (const juce::File& file)
@@ -144,6 +148,7 @@ void Varnoktemp24AudioProcessor::loadPresetFile (const juce::File& file)
 
     apvts.replaceState (PresetStore::completePresetTree (tree, apvts));
     presetFile = file;
+    announceParameterValuesToHost (*this);
 }
 
 bool Varnoktemp24AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
