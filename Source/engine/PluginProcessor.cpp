@@ -141,7 +141,7 @@ void Varnoktemp24AudioProcessor::setStateInformation (const void* data, int size
 
 void Varnoktemp24AudioProcessor::loadPresetFile (const juce::File& file)
 {
-    const auto tree = PresetStore::readPresetFile (file, apvts.state.getType());
+    const auto tree = PresetStore::readPresetFile (file, apvts.state.getType()).tree;
 
     if (! tree.isValid())
         return;
