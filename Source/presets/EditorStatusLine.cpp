@@ -1,69 +1,15 @@
 #include "editor/PluginEditor.h"
 
 #include "StatusText.h"
+#include "editor/ControlTable.h"
 
 using Editor = Varnoktemp24AudioProcessorEditor;
-using StatusText::Control;
+using ControlTable::Caption;
 
 namespace
 {
-    juce::Component& componentFor (Editor& e, Control control)
-    {
-        switch (control)
-        {
-            case Control::feedback:      return e.feedbackSlider;
-            case Control::input:         return e.inputSlider;
-            case Control::output:        return e.outputSlider;
-            case Control::midvol:        return e.midvolSlider;
-            case Control::sidevol:       return e.sidevolSlider;
-            case Control::delaymix:      return e.delaymixSlider;
-            case Control::buff:          return e.buffSlider;
-            case Control::scale:         return e.scaleSlider;
-            case Control::col:           return e.colSlider;
-            case Control::thick:         return e.thickSlider;
-            case Control::hide:          return e.hideButton;
-            case Control::reset:         return e.resetButton;
-            case Control::save:          return e.saveButton;
-            case Control::load:          return e.loadButton;
-            case Control::dsp:           return e.dspButton;
-            case Control::midside:       return e.midsideButton;
-            case Control::lineEllipse:   return e.lineEllipseButton;
-            case Control::glow:          return e.glowButton;
-            case Control::pass:          return e.passButton;
-            case Control::fxvs:          return e.fxvsButton;
-            case Control::nextPreset:    return e.nextPresetButton;
-            case Control::prevPreset:    return e.prevPresetButton;
-            case Control::pan:           return e.panSlider;
-            case Control::logo:          return e.logoButton;
-            case Control::width:         return e.widthSlider;
-            case Control::leftphase:     return e.leftphaseSlider;
-            case Control::rightphase:    return e.rightphaseSlider;
-            case Control::leftphaselp:   return e.leftphaselpSlider;
-            case Control::rightphaselp:  return e.rightphaselpSlider;
-            case Control::leftphasehp:   return e.leftphasehpSlider;
-            case Control::rightphasehp:  return e.rightphasehpSlider;
-            case Control::leftphasebp:   return e.leftphasebpSlider;
-            case Control::leftphasenot:  return e.leftphasenotSlider;
-            case Control::rightphasebp:  return e.rightphasebpSlider;
-            case Control::rightphasenot: return e.rightphasenotSlider;
-            case Control::delaysam:      return e.delaysamSlider;
-            case Control::delaysamr:     return e.delaysamrSlider;
-            case Control::lfq:           return e.lfqSlider;
-            case Control::rfq:           return e.rfqSlider;
-            case Control::satm:          return e.satmSlider;
-            case Control::sat:           return e.satSlider;
-            case Control::filtersel:     return e.filterselSlider;
-            case Control::midsel:        return e.midselSlider;
-            case Control::sidsel:        return e.sidselSlider;
-            case Control::linkf:         return e.linkfButton;
-            case Control::linkd:         return e.linkdButton;
-        }
-
-        return e.scope;
-    }
-
-    // Knobs are drawn from cached pictures, so a caption the look-and-feel may show is
-    // followed by a repaint of its knob when, and only when, it changes.
+    // Controls are drawn from cached pictures, so a caption the look-and-feel may show is
+    // followed by a repaint of its control when, and only when, it changes.
     void setSuffix (juce::Slider& knob, const juce::String& suffix)
     {
         if (knob.getTextValueSuffix() != suffix)
@@ -91,29 +37,39 @@ namespace
         }
     }
 
-    void refreshCaptions (Editor& e)
+    void refreshCaption (juce::Component& control, Caption caption)
     {
-        setSuffix (e.buffSlider, StatusText::integerText (e.buffSlider.getValue()));
-        setSuffix (e.colSlider, StatusText::colourSuffix (e.colSlider.getValue()));
-        setSuffix (e.scaleSlider, StatusText::integerText (e.scaleSlider.getValue()));
-        setSuffix (e.thickSlider, StatusText::integerText (e.thickSlider.getValue()));
+        auto* knob = dynamic_cast<juce::Slider*> (&control);
+        auto* button = dynamic_cast<juce::Button*> (&control);
 
-        for (auto* knob : { &e.leftphaseSlider, &e.rightphaseSlider, &e.leftphasehpSlider, &e.rightphasehpSlider })
-            setSuffix (*knob, StatusText::frequencySuffix);
-
-        // The frequency hints read the knobs' help texts.
-        for (auto* knob : { &e.leftphaseSlider, &e.rightphaseSlider, &e.leftphaselpSlider, &e.rightphaselpSlider,
-                            &e.leftphasehpSlider, &e.rightphasehpSlider, &e.leftphasebpSlider, &e.rightphasebpSlider,
-                            &e.leftphasenotSlider, &e.rightphasenotSlider })
-            setHelp (*knob, StatusText::integerText (knob->getValue()));
-
-        e.lineEllipseButton.setButtonText (StatusText::lineEllipseButtonText (e.lineEllipseButton.getToggleState()));
+        switch (caption)
+        {
+            case Caption::none:
+                break;
+            case Caption::integerSuffix:
+                setSuffix (*knob, StatusText::integerText (knob->getValue()));
+                break;
+            case Caption::decimalSuffix:
+                setSuffix (*knob, StatusText::colourSuffix (knob->getValue()));
+                break;
+            case Caption::frequencyWithUnit:
+                setSuffix (*knob, StatusText::frequencySuffix);
+                [[fallthrough]];
+            case Caption::frequency:
+                // The frequency hints read the knobs' help texts.
+                setHelp (*knob, StatusText::integerText (knob->getValue()));
+                break;
+            case Caption::lineOrEllipse:
+                button->setButtonText (StatusText::lineEllipseButtonText (button->getToggleState()));
+                break;
+        }
     }
 }
 
 bool Varnoktemp24AudioProcessorEditor::refreshStatusLine()
 {
-    refreshCaptions (*this);
+    for (const auto& row : ControlTable::controls())
+        refreshCaption (row.in (*this), row.caption);
 
     const StatusText::EditorView view { midsideButton.getToggleState(), hideButton.getToggleState(), presetName };
 
@@ -123,17 +79,17 @@ bool Varnoktemp24AudioProcessorEditor::refreshStatusLine()
         retitle (delaysamrSlider, StatusText::delayKnobTitle (view.midSide, true));
     }
 
-    std::vector<StatusHint> hints;
+    std::vector<ShownHint> hints;
 
-    for (auto control : StatusText::drawOrder)
+    for (const auto& row : ControlTable::controls())
     {
-        auto& component = componentFor (*this, control);
+        auto& component = row.in (*this);
 
-        if (! component.isMouseOverOrDragging (false))
+        if (row.hint.kind == StatusHint::Kind::none || ! component.isMouseOverOrDragging (false))
             continue;
 
-        if (auto text = StatusText::hintFor (control, StatusText::stateOf (component), view))
-            hints.push_back ({ *text, StatusText::usesVersionFont (control) });
+        if (auto text = StatusText::hintFor (row.hint, StatusText::stateOf (component), view))
+            hints.push_back ({ *text, StatusText::usesVersionFont (row.hint) });
     }
 
     if (hints == statusHints)

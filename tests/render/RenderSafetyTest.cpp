@@ -154,6 +154,13 @@ TEST_F (SafetyFixture, UnwritablePictureLeavesAnExistingOutUntouched)
     expectRefused (run, { "in.wav", "keep.wav" }, "cannot write picture '/proc/calvetra-picture.png'");
 }
 
+TEST_F (SafetyFixture, UnwritableAnalysisPlotLeavesAnExistingOutUntouched)
+{
+    const auto run = runRenderTool ({ "--analyze", in().getFullPathName(), out().getFullPathName(),
+                                      "--plot", "/proc/calvetra-plot.png" });
+    expectRefused (run, { "in.wav", "keep.wav" }, "cannot write picture '/proc/calvetra-plot.png'");
+}
+
 TEST_F (SafetyFixture, BothOutputsAppearTogetherOnSuccess)
 {
     const auto picture = scratch.file ("s.png");

@@ -155,16 +155,23 @@ juce::String runAnalysis (const RenderOptions& options)
     if (const auto error = measure (*input.reader, "IN", input.name, plotting, progress, measured[0]); error.isNotEmpty())
         return error;
 
+    // OUT and the plot are moved into place together, once both are complete.
+    PendingOutputs pending;
+
     if (rendering)
     {
         progress.next();
-        const auto summary = renderFile (options, [&progress] (double fraction, double) { progress.update (fraction); });
+        const auto summary = renderFile (options, [&progress] (double fraction, double) { progress.update (fraction); },
+                                         &pending);
 
         if (! summary.ok())
             return summary.error;
 
         progress.next();
-        auto output = openInput (formats, options, true);
+        auto written = options;
+        written.outputPath = summary.writtenTo.getFullPathName();
+        auto output = openInput (formats, written, true);
+        output.name = options.outputPath;
 
         if (output.error.isNotEmpty())
             return output.error;
@@ -183,9 +190,17 @@ juce::String runAnalysis (const RenderOptions& options)
             rows.push_back ({ m.labelled.label + "   " + m.labelled.analysis.name, m.histogram.get(), m.series.get(),
                               StereoAnalysis::hopSeconds, StereoAnalysis::windowSeconds, m.labelled.analysis.isStereo() });
 
-        if (const auto error = writePng (drawAnalysisPlot (rows, palette), plotFile); error.isNotEmpty())
+        const auto temporary = pending.add (plotFile);
+
+        if (temporary == juce::File())
+            return "cannot write picture '" + plotFile.getFullPathName() + "': the path is too long";
+
+        if (const auto error = writePng (drawAnalysisPlot (rows, palette), temporary, plotFile); error.isNotEmpty())
             return error;
     }
+
+    if (const auto error = pending.commit(); error.isNotEmpty())
+        return "cannot write " + error;
 
     std::vector<LabelledAnalysis> files;
 

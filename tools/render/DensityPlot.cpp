@@ -243,7 +243,8 @@ juce::Image drawAnalysisPlot (const std::vector<PlotRow>& rows, const ColourSche
     juce::Image image (juce::Image::RGB, pictureWidth, height, true);
     juce::Graphics g (image);
 
-    const juce::Font face (EmbeddedFonts::makeDinTypeface());
+    const EmbeddedFonts::SharedFaces faces;
+    const juce::Font face (faces->din);
     const auto background = palette.backgroundColour;
     const auto ink = background.contrasting (0.85f);
     const Style style { background, ink, ink.withAlpha (0.3f), palette.traceColour,

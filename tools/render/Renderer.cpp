@@ -105,7 +105,7 @@ namespace
     }
 }
 
-RenderSummary renderFile (const RenderOptions& options, const RenderProgress& progress)
+RenderSummary renderFile (const RenderOptions& options, const RenderProgress& progress, PendingOutputs* keepPending)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -208,7 +208,8 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
     if (! prepareProcessor (processor, numChannels, outRate, blockSize))
         return failure (inPrefix + "the processor does not take " + juce::String (numChannels) + " channels");
 
-    PendingOutputs pending;
+    PendingOutputs ownPending;
+    auto& pending = keepPending != nullptr ? *keepPending : ownPending;
     const auto tempOut = pending.add (outFile);
     const auto tempScope = scopeFile != juce::File() ? pending.add (scopeFile) : juce::File();
 
@@ -287,10 +288,12 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
             return failure (error);
 
     // Only now, with every output complete, does any destination change.
-    if (const auto error = pending.commit(); error.isNotEmpty())
-        return failure ("cannot write " + error);
+    if (keepPending == nullptr)
+        if (const auto error = pending.commit(); error.isNotEmpty())
+            return failure ("cannot write " + error);
 
     RenderSummary summary;
+    summary.writtenTo = keepPending != nullptr ? tempOut : outFile;
     summary.framesWritten = totalFrames;
     summary.sampleRate = outRate;
     summary.numChannels = numChannels;
