@@ -1,6 +1,6 @@
 // The per-block parameter update and the per-sample chain of the processor.
 
-#include "PluginProcessor.h"
+#include "engine/PluginProcessor.h"
 #include "engine/dsp/Saturation.h"
 #include "engine/dsp/SignalGuard.h"
 
