@@ -1,6 +1,5 @@
 #include "PresetStore.h"
 #include "PresetParser.h"
-#include "engine/PluginProcessor.h"
 #include "engine/state/StateBlockValidator.h"
 #include "engine/state/StateRestore.h"
 
@@ -40,16 +39,27 @@ namespace PresetStore
         return xml != nullptr && xml->writeTo (target, getTextFormat());
     }
 
-    void savePresetTo (Varnoktemp24AudioProcessor& processor, const juce::File& chosen)
+    bool savePreset (juce::AudioProcessorValueTreeState& state, const juce::File& chosen)
     {
         // copyState first flushes parameter changes the tree has not caught up with yet.
-        const auto state = processor.apvts.copyState();
+        const auto tree = state.copyState();
 
-        if (! state.isValid())
-            return;
+        if (! tree.isValid())
+            return false;
 
-        writePresetFile (state, chosen);
-        processor.presetFile = chosen;
+        writePresetFile (tree, chosen);
+        return true;
+    }
+
+    bool loadPreset (juce::AudioProcessorValueTreeState& state, const juce::File& file)
+    {
+        const auto tree = readPresetFile (file, state.state.getType());
+
+        if (! tree.isValid())
+            return false;
+
+        state.replaceState (completePresetTree (tree, state));
+        return true;
     }
 
     juce::ValueTree readPresetFile (const juce::File& file, const juce::Identifier& rootType)
