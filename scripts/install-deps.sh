@@ -11,7 +11,8 @@ packages=(
     libgtk-3-dev libwebkit2gtk-4.0-dev libcurl4-openssl-dev
     libgtest-dev libbenchmark-dev
     jackd2 xvfb xauth xdotool imagemagick zenity lilv-utils jalv valgrind
-    python3 sox
+    ardour lv2-dev sordi
+    python3 sox libebur128-dev
     python3-fonttools fonts-dseg fonts-opendin fonts-dotgothic16 fonts-misaki
 )
 

@@ -71,6 +71,50 @@ if command -v update-desktop-database > /dev/null; then
     update-desktop-database "$applications" > /dev/null 2>&1 || true
 fi
 
+# The documents folder as the plug-in finds it: the XDG_DOCUMENTS_DIR line of
+# ~/.config/user-dirs.dirs when it names an existing folder, else ~/Documents. The line is read
+# as text, never run.
+documents_folder()
+{
+    local line value
+    if [[ -f "$HOME/.config/user-dirs.dirs" ]]; then
+        while IFS= read -r line; do
+            line="${line#"${line%%[![:space:]]*}"}"
+            [[ "$line" == XDG_DOCUMENTS_DIR* && "$line" == *=* ]] || continue
+            value="${line#*=}"
+            value="${value#"${value%%[![:space:]]*}"}"
+            value="${value%"${value##*[![:space:]]}"}"
+            [[ "$value" == \"*\" ]] && value="${value:1:${#value}-2}"
+            value="${value//\$HOME/$HOME}"
+            if [[ -d "$value" ]]; then
+                printf '%s' "$value"
+                return
+            fi
+        done < "$HOME/.config/user-dirs.dirs"
+    fi
+    printf '%s' "$HOME/Documents"
+}
+
+# Factory presets go beside the user's own; a file the user already has under the same name
+# is theirs and stays as it is.
+presets_source="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/presets"
+presets="$(documents_folder)/VST3 Presets/Ostrelind/Calvetra"
+mkdir -p "$presets"
+installed=0 kept=0
+for preset in "$presets_source"/*.varnokST; do
+    [[ -f "$preset" ]] || continue
+    name=$(basename "$preset")
+    if [[ -e "$presets/$name" ]]; then
+        kept=$((kept + 1))
+        continue
+    fi
+    cp "$preset" "$presets/.$name.new"
+    mv -n "$presets/.$name.new" "$presets/$name"
+    rm -f "$presets/.$name.new"
+    installed=$((installed + 1))
+done
+echo "installed $installed factory presets in $presets ($kept kept as they were)"
+
 case ":$PATH:" in
     *":$bin:"*) ;;
     *) echo "note: $bin is not on your PATH; the menu entry works regardless." ;;

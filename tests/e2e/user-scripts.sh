@@ -50,6 +50,34 @@ missing_artefacts_are_refused()
     ! "$scripts/install-user.sh" "$empty" > "$E2E_DIR/refused.log" 2>&1
 }
 
+factory_presets_land_beside_the_users_own()
+{
+    local folder="$HOME/Documents/VST3 Presets/Ostrelind/Calvetra" source="$here/../../presets" preset name
+    rm -rf "$HOME/Documents" "$HOME/.config/user-dirs.dirs"
+    mkdir -p "$folder"
+    printf 'my own\n' > "$folder/Wide Master.varnokST"
+    "$scripts/install-user.sh" "$artefacts" > "$E2E_DIR/install.log" 2>&1 || return 1
+    # The user's file of the same name is left as it was; every other factory preset is there, byte for byte.
+    [[ "$(cat "$folder/Wide Master.varnokST")" == "my own" ]] || return 1
+    for preset in "$source"/*.varnokST; do
+        name=$(basename "$preset")
+        [[ "$name" == "Wide Master.varnokST" ]] || cmp -s "$preset" "$folder/$name" || return 1
+    done
+    [[ $(find "$folder" -name '*.varnokST' | wc -l) -eq $(find "$source" -name '*.varnokST' | wc -l) ]] || return 1
+    [[ -z "$(find "$folder" -name '.*')" ]]
+}
+
+factory_presets_follow_a_moved_documents_folder()
+{
+    # As the plug-in finds it: the XDG_DOCUMENTS_DIR line of user-dirs.dirs, when that folder exists.
+    local documents="$HOME/My Files"
+    mkdir -p "$documents" "$HOME/.config"
+    printf '# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR="$HOME/My Files"\n' > "$HOME/.config/user-dirs.dirs"
+    "$scripts/install-user.sh" "$artefacts" > "$E2E_DIR/install.log" 2>&1 || return 1
+    rm -f "$HOME/.config/user-dirs.dirs"
+    [[ -f "$documents/VST3 Presets/Ostrelind/Calvetra/Mono Check.varnokST" ]]
+}
+
 run_without_display_renders_the_demo()
 {
     # A folder with a space in it, that does not exist yet.
@@ -65,4 +93,6 @@ e2e_step "install puts the VST3, LV2, app and menu entry in place" installs_ever
 e2e_step "the menu entry starts the installed app" desktop_entry_starts_the_installed_app
 e2e_step "installing again replaces the old bundles" reinstall_replaces_stale_files
 e2e_step "install refuses a folder without a build" missing_artefacts_are_refused
+e2e_step "install adds the factory presets and keeps a user's preset of the same name" factory_presets_land_beside_the_users_own
+e2e_step "factory presets go to the documents folder the plug-in reads" factory_presets_follow_a_moved_documents_folder
 e2e_step "make run without a display renders the demo and says where" run_without_display_renders_the_demo

@@ -1,3 +1,4 @@
+#include "AnalysisRun.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
 #include "Renderer.h"
@@ -38,6 +39,12 @@ int main (int argc, char* argv[])
 
     // The parameter state relies on the message manager; this thread becomes its thread.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    if (parsed.options.analyse)
+    {
+        const auto error = runAnalysis (parsed.options);
+        return error.isEmpty() ? 0 : fail (error, 1);
+    }
 
     std::optional<ProgressBar> bar;
     const auto summary = renderFile (parsed.options, [&bar] (double fraction, double totalSeconds)

@@ -78,7 +78,7 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
         const auto& arg = args[i];
 
         const bool takesValue = arg == "--preset" || arg == "--set" || arg == "--block" || arg == "--rate"
-                                || arg == "--scope" || arg == "--size";
+                                || arg == "--scope" || arg == "--size" || arg == "--plot";
 
         if (takesValue)
         {
@@ -118,6 +118,13 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
 
                 options.scopePath = value;
             }
+            else if (arg == "--plot")
+            {
+                if (value.isEmpty())
+                    return failure ("--plot needs a file name");
+
+                options.plotPath = value;
+            }
             else if (arg == "--size")
             {
                 sizeGiven = true;
@@ -140,6 +147,14 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
         {
             options.useDemo = true;
         }
+        else if (arg == "--analyze" || arg == "--analyse")
+        {
+            options.analyse = true;
+        }
+        else if (arg == "--json")
+        {
+            options.json = true;
+        }
         else if (arg.startsWith ("-") && arg.length() > 1)
         {
             return failure ("unknown option '" + arg + "' (see --help)");
@@ -153,8 +168,20 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
     if (sizeGiven && options.scopePath.isEmpty())
         return failure ("--size only applies with --scope");
 
+    if ((options.json || options.plotPath.isNotEmpty()) && ! options.analyse)
+        return failure (juce::String (options.json ? "--json" : "--plot") + " only applies with --analyze");
+
     // With --demo the clip takes the place of IN.
-    const auto expected = options.useDemo ? 1 : 2;
+    auto expected = options.useDemo ? 1 : 2;
+
+    // A report may be of IN alone; then nothing is rendered.
+    if (options.analyse && positional.size() == expected - 1)
+    {
+        if (options.presetPath.isNotEmpty() || ! options.settings.empty() || options.scopePath.isNotEmpty())
+            return failure ("--preset, --set and --scope apply to a render: give OUT as well (see --help)");
+
+        --expected;
+    }
 
     if (positional.size() < expected)
         return failure (options.useDemo ? juce::String ("--demo expects an output file (see --help)")
@@ -169,7 +196,9 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
     if (! options.useDemo)
         options.inputPath = positional[0];
 
-    options.outputPath = positional[expected - 1];
+    if (expected > (options.useDemo ? 0 : 1))
+        options.outputPath = positional[expected - 1];
+
     return result;
 }
 
@@ -179,6 +208,8 @@ juce::String renderUsageText()
 R"(Usage: calvetra-render IN OUT [--preset FILE] [--set ID=VALUE ...] [--block N] [--rate HZ]
                        [--scope PNG [--size N]]
        calvetra-render --demo OUT [options as above]
+       calvetra-render --analyze [--json] [--plot PNG] IN [OUT [options as above]]
+       calvetra-render --analyze [--json] [--plot PNG] --demo [OUT [options as above]]
 
 Runs an audio file through the Calvetra processor offline and writes the result.
 
@@ -210,10 +241,32 @@ Runs an audio file through the Calvetra processor offline and writes the result.
   --size N        the picture's width and height in pixels (16 to 8192, default 800); the
                   scope is scaled as in an editor N pixels wide.
   --demo          renders the demo clip built into the program instead of IN.
+  --analyze       prints a report of IN's stereo image and loudness on stdout; with OUT,
+                  renders IN to OUT first and shows both files side by side. Per signal
+                  L, R, M = (L+R)/2 and S = (L-R)/2: sample peak (dBFS), true peak (dBTP, 4x
+                  oversampled), RMS (dBFS, a full-scale sine reads -3.01). Per file: EBU R 128
+                  integrated loudness, loudness range, maximum momentary and short-term
+                  loudness; correlation over the file and its worst 400 ms window (windows
+                  every 100 ms, silent ones skipped); balance (L against R, positive leans
+                  left); width (S against M, dB); the mono fold-down's loudness change in LU
+                  ((L+R)/2 in both speakers against the stereo file); DC offset and clipped
+                  samples (|x| >= 1) of L and R. A warning line follows when the fold-down
+                  loses more than 3 LU or the correlation is below -0.3.
+  --json          the report as JSON: an object "in" (and "out") with "file", "duration_s",
+                  "sample_rate_hz", "channels", "frames", "signals" ("L", "R", "M", "S", or
+                  "mono", each with "sample_peak_dbfs", "true_peak_dbtp", "rms_dbfs", and for
+                  L and R "dc_offset" and "clipped_samples"), "loudness" ("integrated_lufs",
+                  "range_lu", "max_momentary_lufs", "max_short_term_lufs"), "correlation",
+                  "worst_correlation", "worst_correlation_at_s", "balance_db", "width_db",
+                  "mono_fold_down_lufs", "mono_fold_down_change_lu" and "warnings" (texts).
+                  A level of silence (-inf) or a figure that does not apply is null.
+  --plot PNG      also draws the report: per file, the density of its stereo image (L across,
+                  R up, brightness by the logarithm of the pairs per pixel) beside its
+                  correlation and balance over time, in the colours of the scheme parameters.
   --help, -h      shows this text.
 
 A progress bar appears on stderr when stderr is a terminal and IN is longer than
-ten seconds. On any error one line goes to stderr, OUT is left untouched and the exit
+ten seconds (also while analysing). On any error one line goes to stderr, OUT is left untouched and the exit
 status is 1 (2 for a malformed command line).
 )");
 }

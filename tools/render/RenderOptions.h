@@ -28,6 +28,9 @@ struct RenderOptions
     bool useDemo = false;                       // the embedded demo clip instead of IN
     juce::String scopePath;                     // empty: no picture
     int scopeSize = defaultScopeSize;
+    bool analyse = false;                       // report on IN (and OUT, when given) instead of staying quiet
+    bool json = false;                          // the report as JSON
+    juce::String plotPath;                      // empty: no picture of the report
 };
 
 struct ParseResult

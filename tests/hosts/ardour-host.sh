@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Runs the built plug-in in Ardour 7 without a display or a sound card, for each format given:
+# records a stereo signal, inserts Calvetra, exports at defaults and after setting Width 0 and
+# Output Gain 0.5 through the host, then saves, reloads and exports again.
+# Ardour 7.3 itself sometimes crashes or hangs in an export on this hardware, so every Ardour
+# process runs under a timeout and each step gets up to three tries; the test fails only when
+# every try of a step failed, and names that step.
+# Usage: ardour-host.sh ARTEFACTS_DIR WORK_DIR FORMAT...   (FORMAT: LV2 or VST3)
+set -uo pipefail
+
+artefacts=$(realpath "$1")
+work=$2
+shift 2
+here=$(cd "$(dirname "$0")" && pwd)
+lv2Uri=$(sed -n 's/^<\(http[^>]*\)>$/\1/p' "$artefacts/LV2/Calvetra.lv2/manifest.ttl" | head -n 1)
+tries=3
+timeoutSeconds=60
+presetId=5c0e3d52-4b8e-4f51-9a51-6b3c0a1e7f21
+
+rm -rf "$work"
+mkdir -p "$work/home/.config/ardour7/export" "$work/logs" "$work/home/.vst3"
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# Ardour's AVX-512 code corrupts its heap in export clean-up on some CPUs; these flags turn it off.
+export ARDOUR_FPU_FLAGS=95
+export LV2_PATH="$artefacts/LV2"
+export VST3_PATH="$HOME/.vst3"
+export CALVETRA_PRESET=$presetId
+unset DISPLAY
+
+# Exports as 32-bit float WAV so the checks see exactly what the plug-in produced.
+cat > "$HOME/.config/ardour7/export/calvetra-float.preset" <<PRESET
+<?xml version="1.0" encoding="UTF-8"?>
+<ExportPreset id="$presetId" name="Float WAV">
+  <ExportFormat id="20b4ab09-6452-4cb3-bd66-b921cdbd2942"/>
+  <ExportFilename>
+    <Folder relative="1" path="export"/>
+    <Field name="timespan" enabled="1"/>
+  </ExportFilename>
+</ExportPreset>
+PRESET
+
+# try STEP_NAME COMMAND...: up to $tries runs, each logged; a try passes when it prints "STEP OK".
+try() {
+    local step=$1 attempt start code
+    shift
+    for ((attempt = 1; attempt <= tries; attempt++)); do
+        local log="$work/logs/$step.$attempt.log"
+        start=$SECONDS
+        "$@" > "$log" 2>&1
+        code=$?
+        if [[ $code -eq 0 ]] && grep -q '^STEP OK$' "$log"; then
+            echo "step $step: try $attempt passed in $((SECONDS - start)) s"
+            grep -E '^value ' "$log" | sed 's/^/    /'
+            return 0
+        fi
+        echo "step $step: try $attempt failed (exit $code after $((SECONDS - start)) s$([[ $code -eq 124 ]] && echo ', timed out'))"
+        grep -E '^FAIL' "$log" | sed 's/^/    /'
+    done
+    echo "FAILED: every try of step '$step' failed; last log ($log):"
+    tail -n 30 "$log"
+    exit 1
+}
+
+lua() {
+    CALVETRA_STEP=$1 CALVETRA_SESSION=$2 CALVETRA_EXPORTS=$3 \
+        timeout -k 5 "$timeoutSeconds" ardour7-lua "$here/ardour-step.lua"
+}
+
+recordStep() {
+    rm -rf "$work/recorded" "$work/input-export" && mkdir -p "$work/input-export"
+    lua record "$work/recorded" "$work/input-export"
+}
+
+# Each try starts from a fresh copy, so a try that crashed after saving leaves nothing behind.
+insertStep() {
+    local format=$1
+    rm -rf "$work/$format" && mkdir -p "$work/$format/exports"
+    cp -a "$work/recorded" "$work/$format/session"
+    cp "$work/input-export/input.wav" "$work/$format/exports/"
+    CALVETRA_FORMAT=$format lua insert "$work/$format/session" "$work/$format/exports"
+}
+
+reloadStep() {
+    local format=$1
+    rm -f "$work/$format/exports/reloaded.wav"
+    CALVETRA_FORMAT=$format lua reload "$work/$format/session" "$work/$format/exports"
+}
+
+scanVst3() {
+    LD_LIBRARY_PATH=/usr/lib/ardour7 timeout -k 5 "$timeoutSeconds" \
+        /usr/lib/ardour7/ardour-vst3-scanner -q "$HOME/.vst3/Calvetra.vst3" && echo "STEP OK"
+}
+
+started=$SECONDS
+# The first start of Ardour in a new home drops any earlier plug-in scan: record first, scan after.
+try record recordStep
+
+for format in "$@"; do
+    case $format in
+        LV2)  export CALVETRA_PLUGIN=$lv2Uri ;;
+        VST3) export CALVETRA_PLUGIN=Calvetra
+              cp -a "$artefacts/VST3/Calvetra.vst3" "$HOME/.vst3/"
+              try vst3-scan scanVst3 ;;
+        *)    echo "unknown format $format"; exit 2 ;;
+    esac
+    try "$format-insert-and-export" insertStep "$format"
+    try "$format-reload-and-export" reloadStep "$format"
+    echo "checks of the $format exports:"
+    python3 "$here/check-exports.py" "$work/$format/exports" > "$work/logs/$format-checks.log" 2>&1
+    code=$?
+    sed 's/^/    /' "$work/logs/$format-checks.log"
+    [[ $code -eq 0 ]] || { echo "FAILED: step '$format-checks'"; exit 1; }
+done
+echo "Ardour host test passed for $* in $((SECONDS - started)) s"

@@ -1,0 +1,172 @@
+-- One step of the Ardour host test, run by ardour7-lua. The step and its inputs come from the
+-- environment so the driver can retry a step without editing anything.
+--   CALVETRA_STEP     record | insert | reload
+--   CALVETRA_SESSION  session folder (created by "record")
+--   CALVETRA_FORMAT   LV2 | VST3
+--   CALVETRA_PLUGIN   LV2 URI or VST3 plug-in name
+--   CALVETRA_EXPORTS  folder for the exported WAV files
+--   CALVETRA_PRESET   uuid of the float WAV export preset
+-- Every check prints "FAIL: ..." and the step ends with "STEP OK" only when all of them held.
+
+local step      = os.getenv ("CALVETRA_STEP")
+local folder    = os.getenv ("CALVETRA_SESSION")
+local format    = os.getenv ("CALVETRA_FORMAT")
+local pluginId  = os.getenv ("CALVETRA_PLUGIN")
+local exports   = os.getenv ("CALVETRA_EXPORTS")
+local presetId  = os.getenv ("CALVETRA_PRESET")
+local name      = "hosttest"
+local trackName = "Signal"
+local failures  = 0
+
+local function fail (text)
+    print ("FAIL: " .. text)
+    failures = failures + 1
+end
+
+-- Ardour shows LV2 parameters in their own units and VST3 parameters normalised to 0..1.
+local function hostValue (id, plain)
+    if format == "VST3" then
+        local ranges = { width = 2.0, output = 2.0 }
+        return plain / ranges[id]
+    end
+    return plain
+end
+
+local labels = { width = "Width", output = "Output Gain" }
+
+local function findControl (proc, label)
+    local automatable = proc:to_automatable ()
+    for param in automatable:all_automatable_params ():iter () do
+        local control = automatable:automation_control (param, false)
+        if not control:isnil () and control:desc ().label == label then
+            return control
+        end
+    end
+    return nil
+end
+
+local function calvetra ()
+    local track = Session:route_by_name (trackName)
+    if track:isnil () then return nil end
+    local proc = track:nth_plugin (0)
+    if proc:isnil () then return nil end
+    return proc
+end
+
+-- Ardour 7.3 keeps no value of its own for an LV2 patch property: it shows 0 until it sets one
+-- itself, whatever the plug-in announces on its notify port and whatever a saved session holds.
+-- For LV2 only the values Ardour set can be read back; the others are printed, not checked.
+local function hostKeepsPluginValues (when)
+    return format == "VST3" or when == "after setting"
+end
+
+local function expectValues (proc, when, width, output)
+    for _, expected in ipairs ({ { "width", width }, { "output", output } }) do
+        local id, plain = expected[1], expected[2]
+        local control = findControl (proc, labels[id])
+        if control == nil then
+            fail ("no control labelled " .. labels[id] .. " " .. when)
+        else
+            local seen = control:get_value ()
+            local wanted = hostValue (id, plain)
+            local checked = hostKeepsPluginValues (when)
+            print (string.format ("value %s %s: %.6f (plug-in holds %.6f%s)", labels[id], when, seen, wanted,
+                                  checked and "" or "; not checked, see README Hosts"))
+            if checked and math.abs (seen - wanted) > 1.0e-4 then
+                fail (string.format ("host reads %s = %.6f %s, expected %.6f", labels[id], seen, when, wanted))
+            end
+        end
+    end
+end
+
+local function setValue (proc, id, plain)
+    local control = findControl (proc, labels[id])
+    if control == nil then
+        fail ("no control labelled " .. labels[id] .. " to set")
+        return
+    end
+    control:set_value (hostValue (id, plain), PBD.GroupControlDisposition.NoGroup)
+end
+
+local function export (fileName)
+    local e = Session:simple_export ()
+    e:set_name (fileName)
+    e:set_folder (exports)
+    e:set_range (Session:current_start_sample (), Session:current_end_sample ())
+    if not e:set_preset (presetId) then
+        fail ("export preset not found")
+        return
+    end
+    if not e:run_export () then
+        fail ("export of " .. fileName .. " did not finish")
+    end
+end
+
+local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
+-- A different sine on every capture channel: 1 kHz, then a third of an octave higher each.
+backend:set_device_name ("Sine Wave 1K, 1/3 Oct")
+
+if step == "record" then
+    if create_session (folder, name, 48000) == nil then
+        print ("FAIL: session not created")
+        os.exit (1)
+    end
+    local tracks = Session:new_audio_track (2, 2, nil, 1, trackName, ARDOUR.PresentationInfo.max_order,
+                                            ARDOUR.TrackMode.Normal, true)
+    local track = tracks:front ()
+    track:rec_enable_control ():set_value (1, PBD.GroupControlDisposition.NoGroup)
+    Session:maybe_enable_record (false)
+    Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
+    ARDOUR.LuaAPI.usleep (1200000)
+    Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
+    for _ = 1, 50 do
+        if not Session:transport_rolling () then break end
+        ARDOUR.LuaAPI.usleep (100000)
+    end
+    track:rec_enable_control ():set_value (0, PBD.GroupControlDisposition.NoGroup)
+    if Session:current_end_sample () < 24000 then
+        fail ("recorded less than half a second")
+    end
+    export ("input")
+    Session:save_state ("", false, false, false, false, false)
+else
+    if load_session (folder, name) == nil then
+        print ("FAIL: session not loaded")
+        os.exit (1)
+    end
+    local track = Session:route_by_name (trackName)
+    if step == "insert" then
+        local kind = format == "VST3" and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LV2
+        local plugin = ARDOUR.LuaAPI.new_plugin (Session, pluginId, kind, "")
+        if plugin:isnil () then
+            print ("FAIL: Ardour did not find the " .. format .. " plug-in " .. pluginId)
+            os.exit (1)
+        end
+        track:add_processor_by_index (plugin, 0, nil, true)
+        local proc = calvetra ()
+        -- A few cycles run first, as they would before a user looks at the controls.
+        ARDOUR.LuaAPI.usleep (300000)
+        expectValues (proc, "after insertion", 1.0, 1.0)
+        export ("defaults")
+        setValue (proc, "width", 0.0)
+        setValue (proc, "output", 0.5)
+        expectValues (proc, "after setting", 0.0, 0.5)
+        export ("narrow")
+        Session:save_state ("", false, false, false, false, false)
+    elseif step == "reload" then
+        local proc = calvetra ()
+        if proc == nil then
+            print ("FAIL: the plug-in is missing after reload")
+            os.exit (1)
+        end
+        ARDOUR.LuaAPI.usleep (300000)
+        expectValues (proc, "after reload", 0.0, 0.5)
+        export ("reloaded")
+    end
+end
+
+close_session ()
+
+if failures == 0 then
+    print ("STEP OK")
+end

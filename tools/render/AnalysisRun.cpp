@@ -1,0 +1,199 @@
+#include "AnalysisRun.h"
+#include "AnalysisReport.h"
+#include "DensityPlot.h"
+#include "ParameterSettings.h"
+#include "ProgressBar.h"
+#include "Renderer.h"
+#include "ScopeExposure.h"
+
+#include "engine/PluginProcessor.h"
+#include "engine/feed/DemoClip.h"
+#include "engine/parameters/ParameterIDs.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace
+{
+    juce::File resolve (const juce::String& path)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+
+    struct OpenedInput
+    {
+        std::unique_ptr<juce::AudioFormatReader> reader;
+        juce::String name, error;
+    };
+
+    OpenedInput openInput (juce::AudioFormatManager& formats, const RenderOptions& options, bool output)
+    {
+        OpenedInput opened;
+
+        if (options.useDemo && ! output)
+        {
+            opened.name = "demo clip";
+            const auto clip = DemoClip::embedded();
+
+            if (clip.data != nullptr && clip.size > 0)
+                opened.reader.reset (formats.createReaderFor (std::make_unique<juce::MemoryInputStream> (clip.data, clip.size, false)));
+
+            if (opened.reader == nullptr)
+                opened.error = "cannot read the demo clip: this build has none that decodes";
+
+            return opened;
+        }
+
+        const auto path = output ? options.outputPath : options.inputPath;
+        const auto file = resolve (path);
+        opened.name = path;
+
+        if (! file.existsAsFile())
+            opened.error = "cannot read " + juce::String (output ? "output" : "input") + " '" + file.getFullPathName()
+                           + "': " + (file.isDirectory() ? "it is a folder" : "no such file");
+        else if (opened.reader.reset (formats.createReaderFor (file)); opened.reader == nullptr)
+            opened.error = "cannot read input '" + file.getFullPathName() + "': not a readable WAV, AIFF, FLAC or Ogg Vorbis file";
+
+        return opened;
+    }
+
+    juce::String checkPlotLocation (const juce::File& file)
+    {
+        const auto prefix = "cannot write picture '" + file.getFullPathName() + "': ";
+
+        if (! file.hasFileExtension ("png"))
+            return prefix + "it must end in .png";
+
+        if (file.isDirectory())
+            return prefix + "it is a folder";
+
+        if (! file.getParentDirectory().isDirectory())
+            return prefix + "the folder '" + file.getParentDirectory().getFullPathName() + "' does not exist";
+
+        return {};
+    }
+
+    // The plot takes the colours the scope would have with the same parameters.
+    juce::String plotPalette (const RenderOptions& options, ColourSchemes::Palette& palette)
+    {
+        Varnoktemp24AudioProcessor processor;
+
+        if (const auto error = applyParameterOptions (processor.apvts, options); error.isNotEmpty())
+            return error;
+
+        const auto value = [&processor] (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); };
+        palette = ColourSchemes::startPalette();
+        ColourSchemes::fillPalette (palette, juce::roundToInt (value (ParamID::scheme)), value (ParamID::col));
+        return {};
+    }
+
+    // One bar over every pass, each pass an equal share of it.
+    struct PassProgress
+    {
+        std::optional<ProgressBar> bar;
+        int passes = 1, pass = 0;
+
+        void begin (double inputSeconds) { bar.emplace (shouldShowProgress (inputSeconds)); }
+        void update (double fraction) { bar->update (((double) pass + juce::jlimit (0.0, 1.0, fraction)) / passes); }
+        void next() { ++pass; }
+    };
+
+    struct Measured
+    {
+        LabelledAnalysis labelled;
+        std::unique_ptr<StereoHistogram> histogram;
+        std::unique_ptr<WindowSeries> series;
+    };
+
+    juce::String measure (juce::AudioFormatReader& reader, const juce::String& label, const juce::String& name,
+                          bool forPlot, PassProgress& progress, Measured& result)
+    {
+        result.labelled.label = label;
+
+        if (forPlot)
+        {
+            result.histogram = std::make_unique<StereoHistogram> (densityPictureSize);
+            result.series = std::make_unique<WindowSeries>();
+        }
+
+        return analyseReader (reader, name, result.labelled.analysis,
+                              [&progress] (double fraction) { progress.update (fraction); },
+                              result.histogram.get(), result.series.get());
+    }
+}
+
+juce::String runAnalysis (const RenderOptions& options)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    const bool rendering = options.outputPath.isNotEmpty();
+    const bool plotting = options.plotPath.isNotEmpty();
+    const auto plotFile = plotting ? resolve (options.plotPath) : juce::File();
+    ColourSchemes::Palette palette;
+
+    if (plotting)
+    {
+        if (const auto error = checkPlotLocation (plotFile); error.isNotEmpty())
+            return error;
+
+        if (const auto error = plotPalette (options, palette); error.isNotEmpty())
+            return error;
+    }
+
+    auto input = openInput (formats, options, false);
+
+    if (input.error.isNotEmpty())
+        return input.error;
+
+    PassProgress progress;
+    progress.passes = rendering ? 3 : 1;
+    progress.begin (input.reader->sampleRate > 0.0 ? (double) input.reader->lengthInSamples / input.reader->sampleRate : 0.0);
+
+    std::vector<Measured> measured (rendering ? 2 : 1);
+
+    if (const auto error = measure (*input.reader, "IN", input.name, plotting, progress, measured[0]); error.isNotEmpty())
+        return error;
+
+    if (rendering)
+    {
+        progress.next();
+        const auto summary = renderFile (options, [&progress] (double fraction, double) { progress.update (fraction); });
+
+        if (! summary.ok())
+            return summary.error;
+
+        progress.next();
+        auto output = openInput (formats, options, true);
+
+        if (output.error.isNotEmpty())
+            return output.error;
+
+        if (const auto error = measure (*output.reader, "OUT", output.name, plotting, progress, measured[1]); error.isNotEmpty())
+            return error;
+    }
+
+    progress.bar->finish();
+
+    if (plotting)
+    {
+        std::vector<PlotRow> rows;
+
+        for (const auto& m : measured)
+            rows.push_back ({ m.labelled.label + "   " + m.labelled.analysis.name, m.histogram.get(), m.series.get(),
+                              StereoAnalysis::hopSeconds, StereoAnalysis::windowSeconds, m.labelled.analysis.isStereo() });
+
+        if (const auto error = writePng (drawAnalysisPlot (rows, palette), plotFile); error.isNotEmpty())
+            return error;
+    }
+
+    std::vector<LabelledAnalysis> files;
+
+    for (auto& m : measured)
+        files.push_back (std::move (m.labelled));
+
+    const auto report = options.json ? formatAnalysisJson (files) : formatAnalysisText (files);
+    std::fputs (report.toRawUTF8(), stdout);
+    std::fflush (stdout);
+    return {};
+}
