@@ -42,13 +42,6 @@ namespace
             EXPECT_NEAR (actual[i], expected[i], 1.0e-5f * juce::jmax (1.0f, std::abs (expected[i]))) << "coefficient " << i;
     }
 
-    // The installed coefficients store b0 b1 b2 a1 a2 (a0 divided out, and it is 1 here).
-    std::array<float, 6> installed (const juce::dsp::IIR::Coefficients<float>& coefficients)
-    {
-        const auto& c = coefficients.coefficients;
-        return { c[0], c[1], c[2], 1.0f, c[3], c[4] };
-    }
-
     // Listens to the processor's filters from outside: with mix 0 and the filter first the
     // output is the filters alone, so one block of noise through the processor must match
     // reference filters given the expected coefficients for that block. The references keep
@@ -67,7 +60,7 @@ namespace
 
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < blockSize; ++i)
-                    ASSERT_NEAR (noise.getSample (ch, i), references[ch].processSample (input.getSample (ch, i)), 2.0e-5f)
+                    ASSERT_NEAR (noise.getSample (ch, i), references[(size_t) ch].processSample (input.getSample (ch, i)), 2.0e-5f)
                         << (ch == 0 ? "left " : "right ") << i;
         }
 

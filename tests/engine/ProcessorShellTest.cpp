@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/PluginProcessor.h"
+#include "engine/parameters/ParameterIDs.h"
+#include "helpers/AudioHelpers.h"
 
 namespace
 {
