@@ -80,8 +80,13 @@ TEST (Saturation, ABlockGivesWhatEachSampleGives)
             auto block = input;
             curve.process (block.data(), (int) block.size());
 
+            // Exact, but for the tanh blend's vector tanh (a couple of units in the last place).
             for (size_t i = 0; i < input.size(); ++i)
-                ASSERT_EQ (block[i], saturate (saturationCurveFromIndex (index), amount, input[i])) << index << " " << amount << " " << i;
+            {
+                const auto expected = saturate (saturationCurveFromIndex (index), amount, input[i]);
+                ASSERT_NEAR (block[i], expected, index == 0 ? 4.0e-7f * juce::jmax (1.0f, std::abs (expected)) : 0.0f)
+                    << index << " " << amount << " " << i;
+            }
         }
     }
 }

@@ -1,6 +1,15 @@
 #include "engine/dsp/Saturation.h"
 
+#include <algorithm>
 #include <cmath>
+
+#if CALVETRA_VECTOR_TANH
+ #include <immintrin.h>
+
+ // glibc's vector maths library: four tanh at once, within a couple of units in the last place
+ // of the scalar function.
+ extern "C" __m128 _ZGVbN4v_tanhf (__m128) noexcept;
+#endif
 
 namespace
 {
@@ -59,6 +68,41 @@ namespace
         for (int i = 0; i < numSamples; ++i)
             samples[i] = curve (samples[i]);
     }
+
+    // The tanh blend is most of the cost of a busy chain; four lanes at a time where the
+    // system offers a vector tanh, the same operations in the same order otherwise.
+    void shapeTanhBlend (float* samples, int numSamples, float a) noexcept
+    {
+        int i = 0;
+
+       #if CALVETRA_VECTOR_TANH
+        const auto amount = _mm_set1_ps (a);
+        const auto ten = _mm_set1_ps (10.0f);
+
+        const auto shapeFour = [&] (float* four)
+        {
+            const auto x = _mm_loadu_ps (four);
+            const auto t = _ZGVbN4v_tanhf (_mm_mul_ps (amount, x));
+            _mm_storeu_ps (four, _mm_add_ps (x, _mm_div_ps (_mm_mul_ps (_mm_sub_ps (t, x), amount), ten)));
+        };
+
+        for (; i + 4 <= numSamples; i += 4)
+            shapeFour (samples + i);
+
+        // The last few through the same vector function, so that how a signal is cut into
+        // blocks never changes a sample.
+        if (i < numSamples)
+        {
+            float rest[4] {};
+            std::copy (samples + i, samples + numSamples, rest);
+            shapeFour (rest);
+            std::copy (rest, rest + (numSamples - i), samples + i);
+            i = numSamples;
+        }
+       #endif
+
+        shape (samples + i, numSamples - i, TanhBlend { a });
+    }
 }
 
 SaturationCurve saturationCurveFromIndex (int index) noexcept
@@ -101,7 +145,7 @@ void Saturator::process (float* samples, int numSamples) const noexcept
 {
     switch (curve)
     {
-        case SaturationCurve::tanhBlend:        shape (samples, numSamples, TanhBlend { amount }); break;
+        case SaturationCurve::tanhBlend:        shapeTanhBlend (samples, numSamples, amount); break;
         case SaturationCurve::foldBack:         shape (samples, numSamples, FoldBack { foldThreshold }); break;
         case SaturationCurve::rectifierBlend:   shape (samples, numSamples, RectifierBlend { blend }); break;
         case SaturationCurve::cubic:            shape (samples, numSamples, Cubic { amount }); break;

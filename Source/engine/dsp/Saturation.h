@@ -27,7 +27,7 @@ float saturate (SaturationCurve curve, float amount, float x) noexcept;
 bool saturationIsIdentity (SaturationCurve curve, float amount) noexcept;
 
 /** One curve at one amount, with the work that depends only on those done once: the chain
-    builds one per block and runs it over a block of samples. Gives exactly what saturate gives.
+    builds one per block and runs it over a block of samples.
 */
 class Saturator
 {
@@ -36,7 +36,10 @@ public:
 
     float operator() (float x) const noexcept;
 
-    /** Shapes numSamples samples in place; the curve is chosen once, not per sample. */
+    /** Shapes numSamples samples in place; the curve is chosen once, not per sample. Gives what
+        operator() gives, except that the tanh blend may take a vector tanh that differs from
+        the scalar one by a couple of units in the last place.
+    */
     void process (float* samples, int numSamples) const noexcept;
 
 private:

@@ -41,8 +41,15 @@ void StereoChain::setFilters (FilterType type, float leftFrequency, float leftQ,
                               float rightFrequency, float rightQ) noexcept
 {
     // Without a sample rate the recipes divide by zero; the filters keep what they have.
-    if (sampleRate > 0.0)
+    // Settings that have not moved since the last block give the same coefficients: kept.
+    const std::array<float, 4> settings { leftFrequency, leftQ, rightFrequency, rightQ };
+
+    if (sampleRate > 0.0 && (settings != builtSettings || type != builtType || sampleRate != builtRate))
     {
+        builtSettings = settings;
+        builtType = type;
+        builtRate = sampleRate;
+
         // Written into the chain's own coefficient objects: no allocation on this thread.
         *coefficients[left]  = makeFilterCoefficients (type, sampleRate, leftFrequency, leftQ);
         *coefficients[right] = makeFilterCoefficients (type, sampleRate, rightFrequency, rightQ);

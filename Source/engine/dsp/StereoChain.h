@@ -79,6 +79,12 @@ private:
 
     double sampleRate = 0.0;
     FilterType filterType = FilterType::allPass;
+
+    // What the coefficients were last built from.
+    std::array<float, 4> builtSettings {};
+    FilterType builtType = FilterType::allPass;
+    double builtRate = 0.0;
+
     float feedback = 0.0f;
 
     std::array<juce::dsp::IIR::Coefficients<float>::Ptr, 2> coefficients;
