@@ -8,7 +8,7 @@ TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_RUNS  ?= 100000
 
-.PHONY: all deps configure build run test unit tsan fuzz bench install clean
+.PHONY: all deps configure build run test unit tsan fuzz bench install format clean
 
 all: build
 
@@ -38,6 +38,10 @@ fuzz: deps
 
 bench: build
 	@./scripts/run-bench.sh $(BUILD)
+
+# Formats the C++ lines changed since the merge base with main (FILES=... formats those files whole).
+format:
+	@./scripts/check-format.sh --fix $(FILES)
 
 install: build
 	@./scripts/install-user.sh "$(ARTEFACTS)"

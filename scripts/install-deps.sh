@@ -11,8 +11,8 @@ packages=(
     libgtk-3-dev libwebkit2gtk-4.0-dev libcurl4-openssl-dev
     libgtest-dev libbenchmark-dev
     jackd2 xvfb xauth xdotool imagemagick zenity lilv-utils jalv valgrind
-    ardour lv2-dev sordi
-    python3 sox libebur128-dev
+    ardour lv2-dev sordi procps
+    python3 sox libebur128-dev clang-format git
     python3-fonttools fonts-dseg fonts-opendin fonts-dotgothic16 fonts-misaki
 )
 

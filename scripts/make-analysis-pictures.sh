@@ -20,8 +20,8 @@ cd "$work"
 # The clip folded to mono; and narrowed to a mostly mono mix whose right channel has its
 # polarity inverted, the classic fault of a miswired microphone or a flipped cable.
 "$tool" --demo demo.wav
-sox -V1 demo.wav mono.wav remix 1v0.5,2v0.5 1v0.5,2v0.5
-sox -V1 demo.wav polarity.wav remix 1v0.65,2v0.35 1v-0.35,2v-0.65
+sox -V1 -D demo.wav mono.wav remix 1v0.5,2v0.5 1v0.5,2v0.5
+sox -V1 -D demo.wav polarity.wav remix 1v0.65,2v0.35 1v-0.35,2v-0.65
 
 # The density picture is the square at the top left of each plot (20 px in, below the 30 px title).
 for kind in mono wide polarity; do
@@ -29,6 +29,6 @@ for kind in mono wide polarity; do
     convert "$kind.png" -crop 400x400+20+30 +repage -bordercolor '#202020' -border 6 "$kind-density.png"
 done
 
-convert mono-density.png wide-density.png polarity-density.png +append \
+convert mono-density.png wide-density.png polarity-density.png +append -define png:exclude-chunks=date,time \
         "$out/analysis-mono-wide-polarity.png"
 echo "wrote $out/analysis-demo.png, $out/analysis-demo.txt and $out/analysis-mono-wide-polarity.png"

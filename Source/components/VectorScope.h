@@ -2,53 +2,51 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "engine/feed/ScopeRing.h"
+
 #include <atomic>
+#include <memory>
 #include <vector>
 
 /** X/Y scope: every stereo pair becomes a point, left to the right, right upwards.
 
-    Threads: the audio thread calls pushPoint/pushPoints; everything else runs on the
-    message thread. The ring (points, ringLength, writeIndex, pointCount) is guarded by
-    one spin lock that is only ever held for constant or ring-sized copying work, so a
-    push never waits long: pushPoints takes it once for a whole run of pairs, setRingLength
-    takes it only to swap in storage built beforehand, and paint only to copy the used
-    part of the ring. level and repaintPending are atomics read without the lock.
-
-    The scope does not keep itself alive for the audio thread: whoever feeds it (the
-    processor's ScopeFeed) must be told before it is destroyed; see ScopeFeed::detachScope.
+    The pairs come from a ScopeRing: the processor's (the editor passes its feed's ring) or,
+    for a scope on its own, one of its own. Its writer is whoever feeds that ring (the audio
+    thread); everything here runs on the message thread, and paint works on a copy of the
+    ring taken at its start, so nothing the scope does can hold up the writer.
 */
 class vscope : public juce::Component
 {
 public:
-    struct Pair
-    {
-        float left = 0.0f;
-        float right = 0.0f;
-    };
+    using Pair = ScopeRing::Pair;
 
+    /** A scope with a ring of its own. */
     vscope();
+
+    /** A scope showing a ring owned elsewhere, which must outlive it. */
+    explicit vscope (ScopeRing& source);
     ~vscope() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
 
     //==============================================================================
-    /** Audio thread: stores one pair. Never allocates. */
-    void pushPoint (float left, float right) noexcept;
-
-    /** Audio thread: stores numPairs pairs in order under a single lock. */
-    void pushPoints (const float* left, const float* right, int numPairs) noexcept;
+    /** The ring's writer side, for whoever feeds it (one thread at a time). */
+    void pushPoint (float left, float right) noexcept                             { ring.push (left, right); }
+    void pushPoints (const float* left, const float* right, int numPairs) noexcept { ring.push (left, right, numPairs); }
 
     /** Message thread. Lengths below 1, or equal to the current one, are ignored; any other
-        length keeps the pairs that still fit and restarts the figure from slot 0. */
-    void setRingLength (int newLength);
+        length (up to ScopeRing::capacity) keeps the pairs that still fit and restarts the
+        figure from slot 0. */
+    void setRingLength (int newLength) noexcept   { ring.setRingLength (newLength); }
 
     //==============================================================================
-    // Consistent reads of the ring, for the message thread.
-    int getRingLength() const noexcept;
-    int getWriteIndex() const noexcept;
-    int getPointCount() const noexcept;
-    Pair getPoint (int slot) const noexcept;
+    // Reads of the ring, for the message thread.
+    int getRingLength() const noexcept            { return ring.getRingLength(); }
+    int getWriteIndex() const noexcept            { return ring.getWriteIndex(); }
+    int getPointCount() const noexcept            { return ring.getPointCount(); }
+    Pair getPoint (int slot) const noexcept       { return ring.getPoint (slot); }
+    ScopeRing& getRing() noexcept                 { return ring; }
 
     //==============================================================================
     // Plain settings assigned by the editor; assigning them does not repaint.
@@ -60,24 +58,22 @@ public:
     juce::Colour colour { (juce::uint32) 0 };
     int editorWidth = 0;
 
-    /** Activity 0..1, written by pushes only. */
-    std::atomic<float> level { 0.0f };
+private:
+    std::unique_ptr<ScopeRing> ownRing;
+    ScopeRing& ring;
 
-    /** Set by pushes; the editor's timer repaints the scope and clears it. */
-    std::atomic<bool> repaintPending { false };
+public:
+    /** The ring's activity 0..1, written by pushes (paint tests may set it). */
+    std::atomic<float>& level;
+
+    /** The ring's flag, set by pushes; the editor's timer repaints the scope and clears it. */
+    std::atomic<bool>& repaintPending;
 
 private:
-    void storePair (float left, float right) noexcept;
     int copyForPaint();
 
     void paintTrace (juce::Graphics& g, int count, float cx, float cy, float s, float activity);
     void paintDots (juce::Graphics& g, int count, float cx, float cy, float s, float activity);
-
-    mutable juce::SpinLock ringLock;
-    int ringLength = 4096;
-    std::vector<Pair> points;
-    int writeIndex = 0;
-    int pointCount = 0;
 
     // Message-thread copy of the ring taken at the start of each paint.
     std::vector<Pair> paintPoints;

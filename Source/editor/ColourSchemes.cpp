@@ -144,4 +144,13 @@ void applyToggleColours (juce::Button& toggle, ToggleColours kind, const Palette
     toggle.setColour (juce::ToggleButton::tickColourId, set.tick);
     toggle.setColour (juce::ToggleButton::textColourId, set.text);
 }
+
+void tintImageButton (juce::ImageButton& button, const juce::Image& image, juce::Colour tint)
+{
+    button.setImages (false, true, true,
+                      image, 1.0f, tint,
+                      image, 1.0f, tint.darker (1.0f),
+                      image, 1.0f, tint,
+                      0.0f);
+}
 }

@@ -52,4 +52,8 @@ namespace ColourSchemes
 
     void applyKnobColours (juce::Slider& knob, KnobColours kind, const Palette& palette);
     void applyToggleColours (juce::Button& toggle, ToggleColours kind, const Palette& palette);
+
+    /** One image for every state of the button, kept in proportion; only its shape shows, in
+        the tint, a little darker under the mouse. */
+    void tintImageButton (juce::ImageButton& button, const juce::Image& image, juce::Colour tint);
 }

@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "ControlTable.h"
 #include "EditorLayout.h"
 #include "WindowSize.h"
 
@@ -13,7 +14,8 @@ void Varnoktemp24AudioProcessorEditor::setUpWindow()
 
     setResizable (true, true);
 
-    const auto size = WindowSize::restore (audioProcessor.properties.getUserSettings());
+    // Held to the screen: a window larger than it would open with its title bar out of reach.
+    const auto size = WindowSize::restore (audioProcessor.properties.getUserSettings(), WindowSize::mainDisplayArea());
     setSize (size.getWidth(), size.getHeight());
     setWantsKeyboardFocus (false);
 }
@@ -22,42 +24,10 @@ void Varnoktemp24AudioProcessorEditor::resized()
 {
     const auto layout = computeEditorLayout (getWidth(), getHeight());
 
-    using Place = std::pair<juce::Component*, juce::Rectangle<int>>;
-    const Place placement[] {
-        { &leftMeter, layout.leftMeter },                 { &rightMeter, layout.rightMeter },
-        { &midMeter, layout.midMeter },                   { &sideMeter, layout.sideMeter },
-        { &logoButton, layout.logoButton },
-        { &buffSlider, layout.buffSlider },               { &colSlider, layout.colSlider },
-        { &scaleSlider, layout.scaleSlider },             { &thickSlider, layout.thickSlider },
-        { &leftphaseSlider, layout.leftFilter },          { &rightphaseSlider, layout.rightFilter },
-        { &leftphaselpSlider, layout.leftFilter },        { &rightphaselpSlider, layout.rightFilter },
-        { &leftphasehpSlider, layout.leftFilter },        { &rightphasehpSlider, layout.rightFilter },
-        { &leftphasebpSlider, layout.leftFilter },        { &rightphasebpSlider, layout.rightFilter },
-        { &leftphasenotSlider, layout.leftFilter },       { &rightphasenotSlider, layout.rightFilter },
-        { &lfqSlider, layout.lfqSlider },                 { &rfqSlider, layout.rfqSlider },
-        { &widthSlider, layout.widthSlider },
-        { &delaysamSlider, layout.delaysamSlider },       { &delaysamrSlider, layout.delaysamrSlider },
-        { &linkfButton, layout.linkfButton },             { &linkdButton, layout.linkdButton },
-        { &satmSlider, layout.satmSlider },               { &midselSlider, layout.midselSlider },
-        { &midvolSlider, layout.midvolSlider },
-        { &satSlider, layout.satSlider },                 { &sidselSlider, layout.sidselSlider },
-        { &sidevolSlider, layout.sidevolSlider },
-        { &resetButton, layout.resetButton },             { &hideButton, layout.hideButton },
-        { &lineEllipseButton, layout.lineEllipseButton }, { &glowButton, layout.glowButton },
-        { &dspButton, layout.dspButton },                 { &fxvsButton, layout.fxvsButton },
-        { &midsideButton, layout.midsideButton },
-        { &inputSlider, layout.inputSlider },             { &outputSlider, layout.outputSlider },
-        { &panSlider, layout.panSlider },                 { &feedbackSlider, layout.feedbackSlider },
-        { &filterselSlider, layout.filterselSlider },     { &passButton, layout.passButton },
-        { &delaymixSlider, layout.delaymixSlider },
-        { &saveButton, layout.saveButton },               { &loadButton, layout.loadButton },
-        { &nextPresetButton, layout.nextPresetButton },   { &prevPresetButton, layout.prevPresetButton },
-        { &scope, layout.scope },
-    };
+    for (const auto& row : ControlTable::controls())
+        row.in (*this).setBounds (layout.*row.slot);
 
-    for (const auto& [component, bounds] : placement)
-        component->setBounds (bounds);
-
+    scope.setBounds (layout.scope);
     scope.editorWidth = getWidth();
     WindowSize::store (audioProcessor.properties.getUserSettings(), getWidth(), getHeight());
 }

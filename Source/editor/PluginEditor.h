@@ -6,6 +6,7 @@
 #include "components/VectorScope.h"
 #include "editor/ColourSchemes.h"
 #include "engine/PluginProcessor.h"
+#include "lookandfeel/EmbeddedFonts.h"
 #include "lookandfeel/varnokLNFV2.h"
 #include "lookandfeel/varnokLNFV3.h"
 #include "lookandfeel/varnokLNFV4.h"
@@ -13,13 +14,21 @@
 #include "lookandfeel/varnokSlider.h"
 
 #include <array>
+#include <vector>
+
+namespace ControlTable
+{
+    struct Control;
+}
 
 /** The plug-in window: a vector scope filling a square, resizable area, with the meters,
     knobs, toggles and image buttons on top of it.
 
     Members are declared in the order they must be built: look-and-feel objects before the
     controls that use them, the attachments last, so destruction needs no hand-written
-    detaching. The bodies live in several files by job: construction here, placement in
+    detaching. Every control is described once, in ControlTable.cpp, and the construction,
+    attachments, placement, colours and status line walk that table. The bodies live in
+    several files by job: construction here, placement in
     EditorResized.cpp, the palette in ApplyColourScheme.cpp, painting and the refresh timer
     in EditorPaint.cpp, and the control actions and preset members under Source/presets/.
 */
@@ -66,6 +75,8 @@ public:
     //==============================================================================
     juce::String presetName { "1NIT" };
 
+    // Parsed once and shared with the look-and-feel objects below.
+    EmbeddedFonts::SharedFaces faces;
     juce::Typeface::Ptr statusTypeface, versionTypeface;
 
     varnokLNFV2 lnfV2;
@@ -94,8 +105,8 @@ public:
 
     juce::Image titleImage, logoImage, resetImage, loadImage, saveImage;
 
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, 31> sliderAttachments;
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, 9> buttonAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
 
     Varnoktemp24AudioProcessor& audioProcessor;
 
@@ -106,16 +117,10 @@ public:
 private:
     void timerCallback() override;
 
-    void setUpKnobs();
-    void setUpToggles();
-    void setUpImageButtons();
+    void buildControl (const ControlTable::Control&);
     void createAttachments();
     void renotifyScheme();
     void setUpWindow();
-
-    void colourControls();
-    void tintImageButtons();
-    static void setTintedImages (juce::ImageButton& button, const juce::Image& image, juce::Colour tint);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Varnoktemp24AudioProcessorEditor)
 };

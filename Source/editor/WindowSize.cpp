@@ -1,5 +1,7 @@
 #include "WindowSize.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace WindowSize
 {
     int usableSide (int storedSide) noexcept
@@ -10,13 +12,37 @@ namespace WindowSize
         return juce::jlimit (minimumSide, maximumSide, storedSide);
     }
 
-    juce::Rectangle<int> restore (juce::PropertiesFile* settings)
+    int fittingSide (juce::Rectangle<int> usableArea) noexcept
     {
-        if (settings == nullptr)
-            return { defaultSide, defaultSide };
+        if (usableArea.isEmpty())
+            return 0;
 
-        return { usableSide (settings->getIntValue (widthKey, defaultSide)),
-                 usableSide (settings->getIntValue (heightKey, defaultSide)) };
+        const auto side = juce::jmin (usableArea.getWidth() - frameWidth, usableArea.getHeight() - frameHeight);
+        return juce::jmax (minimumSide, side);
+    }
+
+    juce::Rectangle<int> restore (juce::PropertiesFile* settings, juce::Rectangle<int> usableArea)
+    {
+        juce::Rectangle<int> size { defaultSide, defaultSide };
+
+        if (settings != nullptr)
+            size = { usableSide (settings->getIntValue (widthKey, defaultSide)),
+                     usableSide (settings->getIntValue (heightKey, defaultSide)) };
+
+        const auto fit = fittingSide (usableArea);
+
+        if (fit > 0 && (size.getWidth() > fit || size.getHeight() > fit))
+            return { fit, fit };
+
+        return size;
+    }
+
+    juce::Rectangle<int> mainDisplayArea()
+    {
+        if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            return display->userArea;
+
+        return {};
     }
 
     void store (juce::PropertiesFile* settings, int width, int height)

@@ -12,23 +12,11 @@ namespace
     }
 }
 
-juce::Typeface::Ptr makeSegmentTypeface()
+Faces::Faces()
+    : segment (fromData (CalvetraBinary::DSEG14ClassicBold_ttf, CalvetraBinary::DSEG14ClassicBold_ttfSize)),
+      din (fromData (CalvetraBinary::OSPDIN_ttf, CalvetraBinary::OSPDIN_ttfSize)),
+      pixel (fromData (CalvetraBinary::DotGothic16Ascii_ttf, CalvetraBinary::DotGothic16Ascii_ttfSize)),
+      smallPixel (fromData (CalvetraBinary::MisakiGothic2ndAscii_ttf, CalvetraBinary::MisakiGothic2ndAscii_ttfSize))
 {
-    return fromData (CalvetraBinary::DSEG14ClassicBold_ttf, CalvetraBinary::DSEG14ClassicBold_ttfSize);
-}
-
-juce::Typeface::Ptr makeDinTypeface()
-{
-    return fromData (CalvetraBinary::OSPDIN_ttf, CalvetraBinary::OSPDIN_ttfSize);
-}
-
-juce::Typeface::Ptr makePixelTypeface()
-{
-    return fromData (CalvetraBinary::DotGothic16Ascii_ttf, CalvetraBinary::DotGothic16Ascii_ttfSize);
-}
-
-juce::Typeface::Ptr makeSmallPixelTypeface()
-{
-    return fromData (CalvetraBinary::MisakiGothic2ndAscii_ttf, CalvetraBinary::MisakiGothic2ndAscii_ttfSize);
 }
 }

@@ -34,14 +34,15 @@ juce::Array<float> widthCircleOffsets (float pos)
 
 namespace
 {
-    bool isCurveKind (int kind)
+    bool isCurveKind (Kind kind)
     {
-        return kind == lowPass || kind == highPass || kind == bandPass || kind == notch || kind == allPass;
+        return kind == Kind::lowPass || kind == Kind::highPass || kind == Kind::bandPass
+               || kind == Kind::notch || kind == Kind::allPass;
     }
 
-    bool isWaveKind (int kind)
+    bool isWaveKind (Kind kind)
     {
-        return kind == sine || kind == clippedSine || kind == delayWaves;
+        return kind == Kind::sine || kind == Kind::clippedSine || kind == Kind::delayWaves;
     }
 
     float allPassStep (float X, float cy, float m, float xc)
@@ -61,7 +62,7 @@ namespace
         return std::exp (-(d * d) / (2.0f * sigma * sigma));
     }
 
-    void buildCurve (int kind, float m, float cy, float pos, juce::Path& a)
+    void buildCurve (Kind kind, float m, float cy, float pos, juce::Path& a)
     {
         const auto xShelf = shelfCentre (m, pos);
         const auto xPeak = peakCentre (m, pos);
@@ -71,10 +72,10 @@ namespace
         {
             switch (kind)
             {
-                case lowPass:  return cy - 0.125f * m;
-                case highPass: return cy + m / 8.3f;
-                case bandPass: return cy + 0.15f * m;
-                case notch:    return cy - 0.13f * m;
+                case Kind::lowPass: return cy - 0.125f * m;
+                case Kind::highPass: return cy + m / 8.3f;
+                case Kind::bandPass: return cy + 0.15f * m;
+                case Kind::notch: return cy - 0.13f * m;
                 default:       return cy;
             }
         }();
@@ -87,16 +88,16 @@ namespace
 
             switch (kind)
             {
-                case lowPass:  a.lineTo (X + 0.02f * m, cy + 0.12f * m * std::tanh (20.0f * (X - xShelf) / m)); break;
-                case highPass: a.lineTo (X + 0.02f * m, cy - 0.12f * m * std::tanh (20.0f * (X - xShelf) / m)); break;
-                case bandPass: a.lineTo (X, cy + 0.15f * m - 0.3f * m * gaussian (X, xPeak, sigma)); break;
-                case notch:    a.lineTo (X, cy - 0.13f * m + 0.3f * m * gaussian (X, xPeak, sigma)); break;
+                case Kind::lowPass: a.lineTo (X + 0.02f * m, cy + 0.12f * m * std::tanh (20.0f * (X - xShelf) / m)); break;
+                case Kind::highPass: a.lineTo (X + 0.02f * m, cy - 0.12f * m * std::tanh (20.0f * (X - xShelf) / m)); break;
+                case Kind::bandPass: a.lineTo (X, cy + 0.15f * m - 0.3f * m * gaussian (X, xPeak, sigma)); break;
+                case Kind::notch: a.lineTo (X, cy - 0.13f * m + 0.3f * m * gaussian (X, xPeak, sigma)); break;
                 default:       a.lineTo (X, allPassStep (X, cy, m, xPeak)); break;
             }
         }
     }
 
-    void buildWaves (int kind, float m, float cy, float pos, juce::Path& a, juce::Path& b)
+    void buildWaves (Kind kind, float m, float cy, float pos, juce::Path& a, juce::Path& b)
     {
         const auto u = juce::MathConstants<float>::twoPi / m;
         const auto amplitude = 0.1f * m;
@@ -105,11 +106,11 @@ namespace
         {
             const auto X = (float) i;
 
-            if (kind == sine)
+            if (kind == Kind::sine)
             {
                 a.lineTo (X, cy + amplitude * std::sin (X * u * (1.0f + 16.0f * pos)));
             }
-            else if (kind == clippedSine)
+            else if (kind == Kind::clippedSine)
             {
                 a.lineTo (X, cy + amplitude * std::tanh (std::sin (X * u) * (pos + 0.1f) * 10.0f));
             }
@@ -123,7 +124,7 @@ namespace
     }
 }
 
-void buildPaths (int kind, float m, float cy, float pos, juce::Path& a, juce::Path& b)
+void buildPaths (Kind kind, float m, float cy, float pos, juce::Path& a, juce::Path& b)
 {
     a.startNewSubPath (0.01f * m, cy);
     b.startNewSubPath (0.01f * m, cy);

@@ -6,17 +6,19 @@
     checked without rendering. */
 namespace IconPictures
 {
-    enum Kind
+    /** The picture a knob shows; each icon knob of the editor names its kind. */
+    enum class Kind
     {
-        sine = 1,
-        clippedSine = 2,
-        lowPass = 3,
-        highPass = 4,
-        widthCircles = 5,
-        delayWaves = 6,
-        bandPass = 7,
-        notch = 8,
-        allPass = 9
+        none,        // no picture, the value as a percentage
+        sine,        // a sine whose frequency rises with the knob
+        clippedSine, // a sine clipped softly, more with the knob
+        lowPass,
+        highPass,
+        widthCircles, // overlapping circles that spread with the stereo width
+        delayWaves,   // two waves whose phase offset follows the delay
+        bandPass,
+        notch,
+        allPass
     };
 
     /** Curve centre of the low- and high-pass pictures, in pixels from the left of an m-wide knob. */
@@ -25,10 +27,10 @@ namespace IconPictures
     /** Peak, dip or step centre of the band-pass, notch and all-pass pictures. */
     float peakCentre (float m, float pos);
 
-    /** Builds path A (the main curve) and path B (the delayed wave, kind 6 only) for a knob whose
+    /** Builds path A (the main curve) and path B (the delayed wave, delayWaves only) for a knob whose
         shorter side is m and whose vertical centre is cy. Both start with a lone point that strokes
-        to nothing; kinds without a curve (5 and unknown ones) leave them so. */
-    void buildPaths (int kind, float m, float cy, float pos, juce::Path& a, juce::Path& b);
+        to nothing; kinds without a curve (widthCircles, none) leave them so. */
+    void buildPaths (Kind kind, float m, float cy, float pos, juce::Path& a, juce::Path& b);
 
     /** Stroke width of the pictures: whole pixels, zero for knobs under 50 pixels. */
     int lineWidth (float m);

@@ -1,14 +1,6 @@
 #include "varnokLNFV2.h"
 
 #include "DrawingHelpers.h"
-#include "EmbeddedFonts.h"
-
-varnokLNFV2::varnokLNFV2()
-    : segmentFace (EmbeddedFonts::makeSegmentTypeface()),
-      pixelFace (EmbeddedFonts::makePixelTypeface()),
-      dinFace (EmbeddedFonts::makeDinTypeface())
-{
-}
 
 void varnokLNFV2::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float,
                                     float, float, juce::Slider& slider)
@@ -18,11 +10,11 @@ void varnokLNFV2::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
 
     g.setColour (slider.findColour (slider.isMouseOverOrDragging() ? juce::Slider::textBoxHighlightColourId
                                                                    : juce::Slider::textBoxTextColourId));
-    DrawingHelpers::drawText (g, pixelFace, radius / 2.0f, slider.getHelpText() + slider.getTextValueSuffix(),
+    DrawingHelpers::drawText (g, faces->pixel, radius / 2.0f, slider.getHelpText() + slider.getTextValueSuffix(),
                               area, juce::Justification::centred);
 
     g.setColour (slider.findColour (juce::Slider::textBoxOutlineColourId));
-    DrawingHelpers::drawText (g, segmentFace, radius / 1.2f, slider.getTitle(), area, juce::Justification::centredTop,
+    DrawingHelpers::drawText (g, faces->segment, radius / 1.2f, slider.getTitle(), area, juce::Justification::centredTop,
                               EmbeddedFonts::segmentHorizontalScale);
 }
 
@@ -47,10 +39,10 @@ void varnokLNFV2::drawToggleButton (juce::Graphics& g, juce::ToggleButton& butto
     const auto half = 0.5f * (float) w;
 
     g.setColour (on ? tickColour : textColour);
-    DrawingHelpers::drawText (g, dinFace, textHeight, button.getButtonText(),
+    DrawingHelpers::drawText (g, faces->din, textHeight, button.getButtonText(),
                               { 0.0f, 0.0f, half, (float) h }, juce::Justification::centred);
 
     g.setColour (on ? textColour : tickColour);
-    DrawingHelpers::drawText (g, dinFace, textHeight, button.getHelpText(),
+    DrawingHelpers::drawText (g, faces->din, textHeight, button.getHelpText(),
                               { half, 0.0f, half, (float) h }, juce::Justification::centred);
 }

@@ -1,13 +1,7 @@
 #include "varnokLNFV3.h"
 
 #include "DrawingHelpers.h"
-#include "EmbeddedFonts.h"
 #include "varnokSlider.h"
-
-varnokLNFV3::varnokLNFV3()
-    : dinFace (EmbeddedFonts::makeDinTypeface())
-{
-}
 
 juce::Colour varnokLNFV3::discColour (float sliderPos, juce::Colour thumbColour)
 {
@@ -38,11 +32,11 @@ void varnokLNFV3::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
     const auto textHeight = radius / 3.0f;
 
     g.setColour (slider.findColour (juce::Slider::textBoxTextColourId));
-    DrawingHelpers::drawText (g, dinFace, textHeight, slider.getHelpText() + slider.getTextValueSuffix(),
+    DrawingHelpers::drawText (g, faces->din, textHeight, slider.getHelpText() + slider.getTextValueSuffix(),
                               area, juce::Justification::centred);
 
     const auto bandHeight = juce::jmin (height, DrawingHelpers::truncatePixels (1.6 * (double) radius));
-    DrawingHelpers::drawText (g, dinFace, textHeight, slider.getTitle(),
+    DrawingHelpers::drawText (g, faces->din, textHeight, slider.getTitle(),
                               { fx, (float) (y + height - bandHeight), fw, (float) bandHeight },
                               juce::Justification::centredTop);
 }

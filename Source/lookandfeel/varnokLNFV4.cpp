@@ -1,22 +1,16 @@
 #include "varnokLNFV4.h"
 
 #include "DrawingHelpers.h"
-#include "EmbeddedFonts.h"
 #include "IconPictures.h"
 #include "ValueTexts.h"
 #include "varnokSlider.h"
 
-varnokLNFV4::varnokLNFV4()
-    : dinFace (EmbeddedFonts::makeDinTypeface())
+juce::String varnokLNFV4::valueText (IconPictures::Kind displayKind, float sliderPos, double value, double minimum, double maximum)
 {
-}
-
-juce::String varnokLNFV4::valueText (int displayKind, float sliderPos, double value, double minimum, double maximum)
-{
-    if (displayKind == IconPictures::widthCircles)
+    if (displayKind == IconPictures::Kind::widthCircles)
         return ValueTexts::widthText (value, minimum, maximum);
 
-    if (displayKind == IconPictures::delayWaves)
+    if (displayKind == IconPictures::Kind::delayWaves)
         return ValueTexts::delayText (value);
 
     return ValueTexts::percentText (sliderPos);
@@ -26,7 +20,7 @@ void varnokLNFV4::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
                                     float, float, juce::Slider& slider)
 {
     const auto* knob = dynamic_cast<varnokSlider*> (&slider);
-    const auto kind = knob != nullptr ? knob->displayKind : 0;
+    const auto kind = knob != nullptr ? knob->displayKind : IconPictures::Kind::none;
     const auto m = (float) juce::jmin (width, height);
     const auto r = m / 2.0f;
     const auto cy = (float) (y + height / 2);
@@ -36,16 +30,16 @@ void varnokLNFV4::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
     g.setColour (slider.findColour (juce::Slider::textBoxTextColourId));
     const auto textBox = DrawingHelpers::inset (fx, fy, fw, fh, 0.15f * m);
     const auto textHeight = r / (float) juce::jmax (1, titleDivisor);
-    DrawingHelpers::drawText (g, dinFace, textHeight, slider.getTitle(), textBox, juce::Justification::centredBottom);
-    DrawingHelpers::drawText (g, dinFace, textHeight,
+    DrawingHelpers::drawText (g, faces->din, textHeight, slider.getTitle(), textBox, juce::Justification::centredBottom);
+    DrawingHelpers::drawText (g, faces->din, textHeight,
                               valueText (kind, sliderPos, value, slider.getMinimum(), slider.getMaximum()),
                               textBox, juce::Justification::centredTop);
 
-    if (kind == IconPictures::delayWaves)
-        DrawingHelpers::drawText (g, dinFace, r / (float) juce::jmax (1, noteDivisor), ValueTexts::delayNoteName (value),
+    if (kind == IconPictures::Kind::delayWaves)
+        DrawingHelpers::drawText (g, faces->din, r / (float) juce::jmax (1, noteDivisor), ValueTexts::delayNoteName (value),
                                   DrawingHelpers::inset (fx, fy, fw, fh, 0.05f * m), juce::Justification::centredTop);
 
-    if (kind == IconPictures::widthCircles)
+    if (kind == IconPictures::Kind::widthCircles)
     {
         // Circles are drawn at any size: their line scales with the knob rather than in whole pixels.
         const auto diameter = 0.3f * fw;
@@ -88,6 +82,6 @@ void varnokLNFV4::drawToggleButton (juce::Graphics& g, juce::ToggleButton& butto
                             (float) (m / 5), 0.05f * (float) m);
 
     g.setColour (button.findColour (on ? juce::ToggleButton::tickDisabledColourId : juce::ToggleButton::textColourId));
-    DrawingHelpers::drawText (g, dinFace, (float) (w / juce::jmax (1, toggleDivisor)), button.getButtonText(),
+    DrawingHelpers::drawText (g, faces->din, (float) (w / juce::jmax (1, toggleDivisor)), button.getButtonText(),
                               button.getLocalBounds().toFloat(), juce::Justification::centred);
 }

@@ -1,14 +1,7 @@
 #include "varnokLNFV5.h"
 
 #include "DrawingHelpers.h"
-#include "EmbeddedFonts.h"
 #include "ValueTexts.h"
-
-varnokLNFV5::varnokLNFV5()
-    : segmentFace (EmbeddedFonts::makeSegmentTypeface()),
-      dinFace (EmbeddedFonts::makeDinTypeface())
-{
-}
 
 void varnokLNFV5::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                     float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
@@ -40,18 +33,18 @@ void varnokLNFV5::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
     const auto area = juce::Rectangle<int> (x, y, width, height).toFloat();
 
     g.setColour (slider.findColour (juce::Slider::textBoxTextColourId));
-    DrawingHelpers::drawText (g, segmentFace, radius / 1.8f, ValueTexts::percentText (sliderPos),
+    DrawingHelpers::drawText (g, faces->segment, radius / 1.8f, ValueTexts::percentText (sliderPos),
                               area, juce::Justification::centred, EmbeddedFonts::segmentHorizontalScale);
 
     g.setColour (slider.findColour (slider.isMouseOverOrDragging() ? juce::Slider::textBoxHighlightColourId
                                                                    : juce::Slider::textBoxTextColourId));
-    DrawingHelpers::drawText (g, dinFace, radius * 0.5f, slider.getTitle(), area, juce::Justification::centredBottom);
+    DrawingHelpers::drawText (g, faces->din, radius * 0.5f, slider.getTitle(), area, juce::Justification::centredBottom);
 }
 
 void varnokLNFV5::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {
     g.setColour (button.findColour (button.getToggleState() ? juce::ToggleButton::tickDisabledColourId
                                                             : juce::ToggleButton::textColourId));
-    DrawingHelpers::drawText (g, dinFace, (float) (button.getWidth() / 4), button.getButtonText(),
+    DrawingHelpers::drawText (g, faces->din, (float) (button.getWidth() / 4), button.getButtonText(),
                               button.getLocalBounds().toFloat(), juce::Justification::centred);
 }

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "IconPictures.h"
+
 /** The knob class of every knob: a framework slider that latches right-button presses for the
     editor, scales the mouse wheel down while Control is held, and carries the picture kind that
     the icon look-and-feel draws. */
@@ -15,7 +17,7 @@ public:
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
     /** Picture and value text for varnokLNFV4; other look-and-feel classes ignore it. */
-    int displayKind = 0;
+    IconPictures::Kind displayKind = IconPictures::Kind::none;
 
     bool rightButtonHeld = false;
 

@@ -1,82 +1,30 @@
 #include "editor/PluginEditor.h"
 
 #include "StatusText.h"
-
-#include <array>
-#include <utility>
+#include "editor/ControlTable.h"
 
 using Editor = Varnoktemp24AudioProcessorEditor;
 
 namespace
 {
-    // The knob pair of each filter type; the pairs share one place and one is shown at a time.
-    const std::pair<varnokSlider Editor::*, varnokSlider Editor::*> filterPairs[] {
-        { &Editor::leftphaseSlider,    &Editor::rightphaseSlider },
-        { &Editor::leftphaselpSlider,  &Editor::rightphaselpSlider },
-        { &Editor::leftphasehpSlider,  &Editor::rightphasehpSlider },
-        { &Editor::leftphasebpSlider,  &Editor::rightphasebpSlider },
-        { &Editor::leftphasenotSlider, &Editor::rightphasenotSlider },
-    };
+    using ControlTable::Group;
 
+    template <typename Fn>
+    void forEachInGroup (Editor& e, Group group, Fn&& fn)
+    {
+        for (const auto& row : ControlTable::controls())
+            if (row.group == group)
+                fn (row.in (e));
+    }
+
+    // The frequency knobs: each filter type's pair shares one place and one pair is shown at a time.
     template <typename Fn>
     void forEachFilterKnob (Editor& e, Fn&& fn)
     {
-        for (size_t type = 0; type < std::size (filterPairs); ++type)
-        {
-            fn (e.*filterPairs[type].first, (int) type);
-            fn (e.*filterPairs[type].second, (int) type);
-        }
+        for (const auto& row : ControlTable::controls())
+            if (row.filterType >= 0)
+                fn (row.in (e), row.filterType);
     }
-
-    std::array<juce::Component*, 8> scopePage (Editor& e)
-    {
-        return { &e.buffSlider, &e.colSlider, &e.scaleSlider, &e.thickSlider,
-                 &e.resetButton, &e.lineEllipseButton, &e.dspButton, &e.glowButton };
-    }
-
-    std::array<juce::Component*, 8> effectsPage (Editor& e)
-    {
-        return { &e.feedbackSlider, &e.filterselSlider, &e.panSlider, &e.inputSlider,
-                 &e.outputSlider, &e.passButton, &e.delaymixSlider, &e.midsideButton };
-    }
-
-    // What the hide toggle hides, apart from the ten filter knobs.
-    std::array<juce::Component*, 17> hideGroup (Editor& e)
-    {
-        return { &e.widthSlider, &e.delaysamSlider, &e.delaysamrSlider,
-                 &e.leftMeter, &e.rightMeter, &e.midMeter, &e.sideMeter,
-                 &e.satSlider, &e.satmSlider, &e.midselSlider, &e.sidselSlider,
-                 &e.lfqSlider, &e.rfqSlider, &e.linkfButton, &e.linkdButton,
-                 &e.midvolSlider, &e.sidevolSlider };
-    }
-
-    // Every knob and the value it is reset to, in the order the reset sets them.
-    template <typename Fn>
-    void forEachKnobInResetOrder (Editor& e, bool firstPart, Fn&& fn)
-    {
-        static varnokSlider Editor::* const first[] {
-            &Editor::buffSlider, &Editor::colSlider, &Editor::scaleSlider, &Editor::thickSlider,
-            &Editor::leftphaseSlider, &Editor::rightphaseSlider,
-            &Editor::leftphaselpSlider, &Editor::rightphaselpSlider, &Editor::leftphasehpSlider,
-            &Editor::rightphasehpSlider, &Editor::leftphasebpSlider, &Editor::rightphasebpSlider,
-            &Editor::leftphasenotSlider, &Editor::rightphasenotSlider, &Editor::widthSlider,
-        };
-        static varnokSlider Editor::* const second[] {
-            &Editor::delaysamSlider, &Editor::delaysamrSlider, &Editor::delaymixSlider,
-            &Editor::satSlider, &Editor::satmSlider, &Editor::midselSlider, &Editor::sidselSlider,
-            &Editor::panSlider, &Editor::feedbackSlider, &Editor::lfqSlider, &Editor::rfqSlider,
-            &Editor::inputSlider, &Editor::outputSlider, &Editor::midvolSlider, &Editor::sidevolSlider,
-            &Editor::filterselSlider,
-        };
-
-        if (firstPart)
-            for (auto knob : first)
-                fn (e.*knob);
-        else
-            for (auto knob : second)
-                fn (e.*knob);
-    }
-
 }
 
 //==============================================================================
@@ -99,24 +47,23 @@ void Varnoktemp24AudioProcessorEditor::applyFilterType()
     if (hideButton.getToggleState())
         return;
 
-    forEachFilterKnob (*this, [type] (varnokSlider& knob, int pairType) { knob.setVisible (pairType == type); });
+    forEachFilterKnob (*this, [type] (juce::Component& knob, int pairType) { knob.setVisible (pairType == type); });
 }
 
 void Varnoktemp24AudioProcessorEditor::showPage (bool effects)
 {
-    for (auto* c : scopePage (*this))
-        c->setVisible (! effects);
-
-    for (auto* c : effectsPage (*this))
-        c->setVisible (effects);
+    forEachInGroup (*this, Group::scopePage, [effects] (juce::Component& c) { c.setVisible (! effects); });
+    forEachInGroup (*this, Group::effectsPage, [effects] (juce::Component& c) { c.setVisible (effects); });
 }
 
 void Varnoktemp24AudioProcessorEditor::setInterfaceHidden (bool hidden)
 {
     if (! hidden)
     {
-        for (auto* c : hideGroup (*this))
-            c->setVisible (true);
+        // The frequency knobs come back by filter type, below.
+        for (const auto& row : ControlTable::controls())
+            if (row.group == Group::hiddenWithInterface && row.filterType < 0)
+                row.in (*this).setVisible (true);
 
         saveButton.setVisible (true);
         loadButton.setVisible (true);
@@ -135,10 +82,7 @@ void Varnoktemp24AudioProcessorEditor::setInterfaceHidden (bool hidden)
                 page->setToggleState (false, juce::sendNotificationSync);
         });
 
-    for (auto* c : hideGroup (*this))
-        c->setVisible (false);
-
-    forEachFilterKnob (*this, [] (varnokSlider& knob, int) { knob.setVisible (false); });
+    forEachInGroup (*this, Group::hiddenWithInterface, [] (juce::Component& c) { c.setVisible (false); });
 }
 
 void Varnoktemp24AudioProcessorEditor::resetToDefaults()
@@ -149,20 +93,17 @@ void Varnoktemp24AudioProcessorEditor::resetToDefaults()
         return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getDefaultValue()) : 0.0f;
     };
 
-    // Each bound control carries its parameter ID as its component ID. The attachments, the
-    // ring length and the type names follow these knobs asynchronously.
-    const auto resetKnob = [&] (varnokSlider& knob)
-    {
-        knob.setValue (defaultOf (knob.getComponentID().toRawUTF8()), juce::sendNotificationAsync);
-    };
+    // The attachments, the ring length and the type names follow the knobs asynchronously,
+    // so the toggles' effects come first whatever the order.
+    const auto rows = ControlTable::controls();
 
-    forEachKnobInResetOrder (*this, true, resetKnob);
+    for (const auto& row : rows)
+        if (row.knob != nullptr)
+            (this->*row.knob).setValue (defaultOf (row.parameter), juce::sendNotificationAsync);
 
-    for (auto* toggle : { &lineEllipseButton, &glowButton, &dspButton, &passButton,
-                          &linkfButton, &linkdButton, &midsideButton })
-        toggle->setToggleState (defaultOf (toggle->getComponentID().toRawUTF8()) >= 0.5f, juce::sendNotification);
-
-    forEachKnobInResetOrder (*this, false, resetKnob);
+    for (const auto& row : rows)
+        if (row.toggle != nullptr && row.parameter != nullptr && ! row.keptByReset)
+            (this->*row.toggle).setToggleState (defaultOf (row.parameter) >= 0.5f, juce::sendNotification);
 
     presetName = "INIT";
     scope.rainbow = false;

@@ -40,6 +40,9 @@ namespace
     public:
         explicit PlainXmlScan (Text start) : p (start) {}
 
+        /** Where the scan stopped: after the document element, or where the text left the subset. */
+        Text position() const { return p; }
+
         int run()
         {
             if (! skipMisc() || *p != '<' || ! isNameChar (p[1]))
@@ -56,8 +59,9 @@ namespace
                 if (! readContentUpToNextStartTag())
                     return -1;
 
+                // Only comments and whitespace may follow the document element.
                 if (depth == 0)
-                    return maxDepth;
+                    return skipMisc() && p.isEmpty() ? maxDepth : -1;
             }
         }
 
@@ -271,26 +275,77 @@ namespace
         }
     };
 
-    std::optional<double> readFiniteNumber (const juce::String& text)
+    juce::String quoted (const juce::String& text)
     {
-        const auto trimmed = text.trim();
-
-        if (trimmed.isEmpty())
-            return {};
-
-        auto p = trimmed.getCharPointer();
-        const auto value = juce::CharacterFunctions::readDoubleValue (p);
-
-        // The parameters take floats, so a double that overflows a float is no better than NaN.
-        if (! p.isEmpty() || ! std::isfinite (value) || ! std::isfinite ((float) value))
-            return {};
-
-        return value;
+        // Enough to recognise the value; a hostile file may hold a very long one.
+        const auto shown = text.length() > 40 ? text.substring (0, 40) + "..." : text;
+        return "'" + shown.replaceCharacters ("\r\n\t", "   ") + "'";
     }
 
     const juce::Identifier parameterType (StateTreeNames::parameterType);
     const juce::Identifier idProperty (StateTreeNames::idProperty);
     const juce::Identifier valueProperty (StateTreeNames::valueProperty);
+
+    /** Where a child of the root stands in the file, for messages: "PARAM 3 (id 'width')". */
+    juce::String describeChild (const juce::ValueTree& child, int index)
+    {
+        auto text = child.getType().toString() + " " + juce::String (index + 1);
+
+        if (child.hasProperty (idProperty))
+            text << " (id " << quoted (child[idProperty].toString()) << ")";
+
+        return text;
+    }
+
+    /** Empty when the tree is a parameter tree of the given root type, otherwise why not. */
+    juce::String checkParameterTree (const juce::ValueTree& tree, const juce::Identifier& rootType)
+    {
+        if (! tree.hasType (rootType))
+            return "the root element is " + quoted (tree.getType().toString()) + ", expected " + quoted (rootType.toString());
+
+        for (int i = 0; i < tree.getNumChildren(); ++i)
+        {
+            const auto child = tree.getChild (i);
+            const auto where = describeChild (child, i);
+
+            if (! child.hasType (parameterType))
+                return "element " + juce::String (i + 1) + " is " + quoted (child.getType().toString())
+                       + "; a preset holds only " + parameterType.toString() + " elements";
+
+            if (child.getNumChildren() != 0)
+                return where + " holds another element; " + parameterType.toString() + " elements hold none";
+
+            if (child[idProperty].toString().isEmpty())
+                return where + " has no id";
+
+            if (! child.hasProperty (valueProperty))
+                return where + " has no value";
+
+            if (! PresetParser::parseDecimal (child[valueProperty].toString()).has_value())
+                return where + ": the value " + quoted (child[valueProperty].toString())
+                       + " is not a number (decimal digits only, within a float's range)";
+        }
+
+        return {};
+    }
+
+    PresetParser::Result refuse (const juce::String& reason)
+    {
+        PresetParser::Result result;
+        result.refusal = reason;
+        return result;
+    }
+
+    int lineOf (Text start, Text position)
+    {
+        int line = 1;
+
+        for (auto p = start; p < position && ! p.isEmpty(); ++p)
+            if (*p == '\n')
+                ++line;
+
+        return line;
+    }
 }
 
 namespace PresetParser
@@ -300,50 +355,104 @@ namespace PresetParser
         return PlainXmlScan (text.getCharPointer()).run();
     }
 
-    bool isParameterTree (const juce::ValueTree& tree, const juce::Identifier& rootType)
+    std::optional<double> parseDecimal (const juce::String& text)
     {
-        if (! tree.isValid() || ! tree.hasType (rootType))
-            return false;
-
-        for (const auto& child : tree)
+        auto p = text.getCharPointer();
+        const auto start = p;
+        const auto digits = [&p]
         {
-            if (! child.hasType (parameterType) || child.getNumChildren() != 0
-                 || ! child.hasProperty (idProperty) || ! child.hasProperty (valueProperty)
-                 || ! readFiniteNumber (child[valueProperty].toString()).has_value())
-                return false;
+            int count = 0;
+
+            for (; *p >= '0' && *p <= '9'; ++p)
+                ++count;
+
+            return count;
+        };
+
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        auto mantissaDigits = digits();
+
+        if (*p == '.')
+        {
+            ++p;
+            mantissaDigits += digits();
         }
 
-        return true;
+        if (mantissaDigits == 0)
+            return {};
+
+        if (*p == 'e' || *p == 'E')
+        {
+            ++p;
+
+            if (*p == '+' || *p == '-')
+                ++p;
+
+            if (digits() == 0)
+                return {};
+        }
+
+        if (! p.isEmpty())
+            return {};
+
+        // The framework's reader does not depend on the C locale a host may have set.
+        auto reader = start;
+        const auto value = juce::CharacterFunctions::readDoubleValue (reader);
+
+        // The parameters take floats, so a double that overflows a float is no better than NaN.
+        if (! std::isfinite (value) || ! std::isfinite ((float) value))
+            return {};
+
+        return value;
     }
 
-    juce::ValueTree parse (const juce::String& text, const juce::Identifier& rootType)
+    Result parse (const juce::String& text, const juce::Identifier& rootType)
     {
-        const auto depth = measureNesting (text);
+        PlainXmlScan scan (text.getCharPointer());
+        const auto depth = scan.run();
 
-        if (depth < 1 || depth > maxNestingDepth)
-            return {};
+        if (depth < 1)
+        {
+            if (scan.position().isEmpty())
+                return refuse (text.trim().isEmpty() ? "it holds no XML element"
+                                                     : "it ends before its XML does (is it cut short?)");
 
-        auto xml = juce::XmlDocument (text).getDocumentElement (false);
+            return refuse ("line " + juce::String (lineOf (text.getCharPointer(), scan.position()))
+                           + " is not plain preset XML (only elements with quoted attributes, comments"
+                             " and the declaration are allowed; no DTD, entities or text)");
+        }
+
+        if (depth > maxNestingDepth)
+            return refuse ("it nests deeper than " + juce::String (maxNestingDepth) + " levels");
+
+        juce::XmlDocument document (text);
+        const auto xml = document.getDocumentElement (false);
 
         if (xml == nullptr)
-            return {};
+            return refuse ("not an XML document (" + document.getLastParseError() + ")");
 
         const auto tree = juce::ValueTree::fromXml (*xml);
 
-        if (! isParameterTree (tree, rootType))
-            return {};
+        if (! tree.isValid())
+            return refuse ("not an XML document");
+
+        if (const auto problem = checkParameterTree (tree, rootType); problem.isNotEmpty())
+            return refuse (problem);
 
         // XML gives every value as text. The framework leaves a value it did not have to change
         // in the tree as it found it, and a saved state holding text values is refused when a
         // host restores it, so the values are turned into numbers here.
-        juce::ValueTree state (rootType);
+        Result result;
+        result.tree = juce::ValueTree (rootType);
 
         for (const auto& child : tree)
-            state.appendChild (juce::ValueTree (parameterType,
-                                                { { idProperty, child[idProperty].toString() },
-                                                  { valueProperty, *readFiniteNumber (child[valueProperty].toString()) } }),
-                               nullptr);
+            result.tree.appendChild (juce::ValueTree (parameterType,
+                                                      { { idProperty, child[idProperty].toString() },
+                                                        { valueProperty, *parseDecimal (child[valueProperty].toString()) } }),
+                                     nullptr);
 
-        return state;
+        return result;
     }
 }

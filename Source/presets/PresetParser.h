@@ -2,7 +2,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-/** Turns the text of a preset file into a parameter tree, or refuses it.
+#include <optional>
+
+/** Turns the text of a preset file into a parameter tree, or refuses it with a reason.
 
     The framework's XML reader recurses once per nesting level and, given a DTD, expands
     entities into further elements, so a hostile file could exhaust the stack. Before the
@@ -10,25 +12,45 @@
     of (an optional declaration, comments, elements with quoted attributes and whitespace)
     and measures its nesting; anything else, or anything nested deeper than
     maxNestingDepth, is refused. What the reader then builds must be a parameter tree
-    (a "Param" root whose children are "PARAM" nodes, each with an id and a finite value).
+    (a "Param" root whose children are "PARAM" nodes, each with an id and a finite
+    decimal value).
 */
 namespace PresetParser
 {
     /** A real preset is two levels deep; the margin leaves room for what a later version might add. */
     inline constexpr int maxNestingDepth = 32;
 
+    struct Result
+    {
+        /** The parameter tree, with every value as a number; invalid when refused. */
+        juce::ValueTree tree;
+
+        /** Why the input was refused, one line naming the element where there is one;
+            empty when accepted.
+        */
+        juce::String refusal;
+
+        /** True when the refusal is about the file itself (missing, a folder, a device,
+            unreadable) rather than what it holds.
+        */
+        bool unreadable = false;
+
+        bool ok() const { return refusal.isEmpty(); }
+    };
+
     /** The nesting depth of the document element (1 for an element without children),
         or -1 when the text is not in the plain subset described above.
     */
     int measureNesting (const juce::String& text);
 
-    /** True for a tree of the given root type whose children are all parameter nodes with
-        an id and a value that reads as a finite number.
+    /** The one number grammar of presets and the renderer's command line: an optional sign,
+        decimal digits with an optional fraction and exponent, nothing around them, and a
+        value a float can hold. Hexadecimal, "nan", "inf" and the like are refused.
     */
-    bool isParameterTree (const juce::ValueTree& tree, const juce::Identifier& rootType);
+    std::optional<double> parseDecimal (const juce::String& text);
 
-    /** The parameter tree held by the text, or an invalid tree when the text is refused. The
-        tree holds only the parameter nodes, each with its id as text and its value as a number.
+    /** The parameter tree held by the text. The tree holds only the parameter nodes, each
+        with its id as text and its value as a number.
     */
-    juce::ValueTree parse (const juce::String& text, const juce::Identifier& rootType);
+    Result parse (const juce::String& text, const juce::Identifier& rootType);
 }

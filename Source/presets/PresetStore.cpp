@@ -1,9 +1,6 @@
 #include "PresetStore.h"
-#include "PresetParser.h"
 #include "engine/state/StateBlockValidator.h"
 #include "engine/state/StateRestore.h"
-
-#include <filesystem>
 
 namespace PresetStore
 {
@@ -53,36 +50,13 @@ namespace PresetStore
 
     bool loadPreset (juce::AudioProcessorValueTreeState& state, const juce::File& file)
     {
-        const auto tree = readPresetFile (file, state.state.getType());
+        const auto tree = readPresetFile (file, state.state.getType()).tree;
 
         if (! tree.isValid())
             return false;
 
         state.replaceState (completePresetTree (tree, state));
         return true;
-    }
-
-    juce::ValueTree readPresetFile (const juce::File& file, const juce::Identifier& rootType)
-    {
-        // Devices and pipes would never end (or never start) a read.
-        std::error_code error;
-
-        if (! std::filesystem::is_regular_file (file.getFullPathName().toRawUTF8(), error))
-            return {};
-
-        juce::FileInputStream in (file);
-
-        if (in.failedToOpen())
-            return {};
-
-        juce::MemoryBlock data;
-        in.readIntoMemoryBlock (data, (juce::pointer_sized_int) maxFileBytes + 1);
-
-        if (data.getSize() == 0 || (juce::int64) data.getSize() > maxFileBytes)
-            return {};
-
-        return PresetParser::parse (juce::String::createStringFromData (data.getData(), (int) data.getSize()),
-                                    rootType);
     }
 
     juce::ValueTree completePresetTree (const juce::ValueTree& loaded, juce::AudioProcessorValueTreeState& apvts)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PresetParser.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 /** Preset files: where they live, how they are written, how they are read back and what
@@ -74,11 +76,11 @@ namespace PresetStore
     */
     bool loadPreset (juce::AudioProcessorValueTreeState& state, const juce::File& file);
 
-    /** The parameter tree stored in a preset file, or an invalid tree when the file is not
-        a regular file, is empty or larger than maxFileBytes, or its text is refused by
-        PresetParser.
+    /** The one reader of preset files. The parameter tree stored in the file, or the reason
+        it is refused: the name must lead to a regular file (checked before it is opened),
+        not empty and at most maxFileBytes, whose text PresetParser accepts.
     */
-    juce::ValueTree readPresetFile (const juce::File& file, const juce::Identifier& rootType);
+    PresetParser::Result readPresetFile (const juce::File& file, const juce::Identifier& rootType);
 
     /** The tree to install for a loaded preset: one node (id, numeric value) per parameter,
         from the preset where it names the parameter and the parameter's default otherwise.

@@ -1,4 +1,5 @@
 #include "engine/PluginProcessor.h"
+#include "engine/state/HostValueAnnouncer.h"
 
 #include "PresetStore.h"
 
@@ -7,6 +8,9 @@
 
 void Varnoktemp24AudioProcessor::loadPresetFile (const juce::File& file)
 {
-    if (PresetStore::loadPreset (apvts, file))
-        presetFile = file;
+    if (! PresetStore::loadPreset (apvts, file))
+        return;
+
+    presetFile = file;
+    announceParameterValuesToHost (*this);
 }

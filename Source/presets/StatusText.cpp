@@ -5,8 +5,6 @@
 
 namespace
 {
-    using StatusText::Control;
-
     // A value outside int's range (or not a number) would make the cast undefined.
     int truncateToInt (double value)
     {
@@ -17,111 +15,54 @@ namespace
                                    (double) std::numeric_limits<int>::max(), value);
     }
 
-    juce::String percentHint (const char* prefix, const StatusText::ControlState& s)
+    juce::String sideWord (StatusHint::Side side, bool midSide)
     {
-        return prefix + StatusText::percentText (s.value, s.minimum, s.maximum);
-    }
+        switch (side)
+        {
+            case StatusHint::Side::left: return midSide ? "Mid " : "Left ";
+            case StatusHint::Side::right: return midSide ? "Side " : "Right ";
+            case StatusHint::Side::none: break;
+        }
 
-    juce::String onOffHint (const StatusText::ControlState& s, const char* whenOn, const char* whenOff)
-    {
-        return s.on ? whenOn : whenOff;
-    }
-
-    juce::String sideHint (bool midSide, bool rightSide, const char* name)
-    {
-        const char* side = rightSide ? (midSide ? "Side " : "Right ")
-                                     : (midSide ? "Mid " : "Left ");
-        return juce::String (side) + name;
-    }
-
-    juce::String frequencyHint (const StatusText::ControlState& s, const StatusText::EditorView& view, bool rightSide)
-    {
-        return sideHint (view.midSide, rightSide, "Filter ") + s.helpText + " hz";
+        return {};
     }
 }
 
 namespace StatusText
 {
-    std::optional<juce::String> hintFor (Control control, const ControlState& s, const EditorView& view)
+    std::optional<juce::String> hintFor (const StatusHint& hint, const ControlState& s, const EditorView& view)
     {
-        if (view.hidden && isHiddenWithInterface (control))
+        if (view.hidden && hint.hiddenWithInterface)
             return {};
 
-        const auto ms = view.midSide;
+        const auto side = sideWord (hint.side, view.midSide);
 
-        switch (control)
+        switch (hint.kind)
         {
-            case Control::feedback:    return percentHint ("Feedback ", s);
-            case Control::input:       return percentHint ("Input Volume ", s);
-            case Control::output:      return percentHint ("Output Volume ", s);
-            case Control::midvol:      return percentHint ("Mid Volume ", s);
-            case Control::sidevol:     return percentHint ("Side Volume ", s);
-            case Control::delaymix:    return percentHint ("Delay Mix ", s);
-            case Control::buff:        return "Buffer Size " + integerText (s.value) + s.helpText + " pts";
-            case Control::scale:       return "Scope Size" + s.helpText;
-            case Control::col:         return "Scope Colour (RMB Colour Scheme)" + s.helpText;
-            case Control::thick:       return "Scope Thickness (RMB Rainbow Scope)" + s.helpText;
-            case Control::hide:        return juce::String ("Hide UI");
-            case Control::reset:       return juce::String ("Reset State");
-            case Control::save:        return juce::String ("Save Preset");
-            case Control::load:        return juce::String ("Load Preset");
-            case Control::dsp:         return onOffHint (s, "DSP OFF", "DSP ON");
-            case Control::midside:     return onOffHint (s, "Mid/Side", "Left/Right");
-            case Control::lineEllipse: return onOffHint (s, "Scope Line Mode", "Scope Ellipse Mode");
-            case Control::glow:        return onOffHint (s, "Glow Off", "Glow On");
-            case Control::pass:        return onOffHint (s, "Signal Pass Through OFF", "Signal Pass Through ON");
-            case Control::fxvs:        return juce::String ("Toggle Scope Controls");
-            case Control::nextPreset:  return "> Preset: " + view.presetName;
-            case Control::prevPreset:  return "< Preset: " + view.presetName;
-            case Control::logo:        return versionText();
+            case StatusHint::Kind::none: return {};
+            case StatusHint::Kind::fixed: return juce::String (hint.text);
+            case StatusHint::Kind::onOff: return juce::String (s.on ? hint.text : hint.second);
+            case StatusHint::Kind::percent: return side + hint.text + percentText (s.value, s.minimum, s.maximum);
+            case StatusHint::Kind::helpText: return side + hint.text + s.helpText + hint.second;
+            case StatusHint::Kind::count: return hint.text + integerText (s.value) + s.helpText + hint.second;
+            case StatusHint::Kind::delayTime: return side + hint.text + delayTimeText (s.value) + hint.second;
+            case StatusHint::Kind::width: return widthText (s.value, s.minimum, s.maximum);
+            case StatusHint::Kind::preset: return hint.text + view.presetName;
+            case StatusHint::Kind::version: return versionText();
 
-            case Control::pan:
+            case StatusHint::Kind::pan:
                 if (auto text = panText (s.value))
                     return *text + s.helpText;
 
                 return {};
-
-            case Control::width:       return widthText (s.value, s.minimum, s.maximum);
-
-            case Control::leftphase:
-            case Control::leftphaselp:
-            case Control::leftphasehp:
-            case Control::leftphasebp:
-            case Control::leftphasenot:  return frequencyHint (s, view, false);
-
-            case Control::rightphase:
-            case Control::rightphaselp:
-            case Control::rightphasehp:
-            case Control::rightphasebp:
-            case Control::rightphasenot: return frequencyHint (s, view, true);
-
-            case Control::delaysam:    return sideHint (ms, false, "Delay Time ") + delayTimeText (s.value) + " ms";
-            case Control::delaysamr:   return sideHint (ms, true, "Delay Time ") + delayTimeText (s.value) + " ms";
-            case Control::lfq:         return sideHint (ms, false, "Filter Q ") + percentText (s.value, s.minimum, s.maximum);
-            case Control::rfq:         return sideHint (ms, true, "Filter Q ") + percentText (s.value, s.minimum, s.maximum);
-
-            case Control::satm:        return percentHint ("Mid Saturation / Distortion ", s);
-            case Control::sat:         return percentHint ("Side Saturation / Distortion ", s);
-            case Control::filtersel:   return "Filter Type = " + s.helpText;
-            case Control::midsel:      return "Mid Distortion Type = " + s.helpText;
-            case Control::sidsel:      return "Side Distortion Type = " + s.helpText;
-            case Control::linkf:       return onOffHint (s, "Link Filters = ON", "Link Filters = OFF");
-            case Control::linkd:       return onOffHint (s, "Link Delay = ON", "Link Delay = OFF");
         }
 
         return {};
     }
 
-    bool usesVersionFont (Control control)
+    bool usesVersionFont (const StatusHint& hint)
     {
-        return control == Control::logo;
-    }
-
-    bool isHiddenWithInterface (Control control)
-    {
-        // Everything drawn after the version hint; drawOrder lists the controls in that order.
-        const auto logoAt = std::find (drawOrder.begin(), drawOrder.end(), Control::logo);
-        return std::find (logoAt + 1, drawOrder.end(), control) != drawOrder.end();
+        return hint.kind == StatusHint::Kind::version;
     }
 
     ControlState stateOf (const juce::Component& control)
@@ -214,7 +155,7 @@ namespace StatusText
 
     juce::String delayKnobTitle (bool midSide, bool rightKnob)
     {
-        return sideHint (midSide, rightKnob, "Delay");
+        return sideWord (rightKnob ? StatusHint::Side::right : StatusHint::Side::left, midSide) + "Delay";
     }
 
     std::optional<juce::String> saturationTypeName (double value)

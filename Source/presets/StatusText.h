@@ -2,22 +2,19 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
+#include "editor/StatusHint.h"
+
 #include <optional>
 
 /** The texts of the status line and the captions it refreshes, as pure functions of a
     control's state, so that they can be checked without an editor or a mouse.
 
+    Each control's hint (its kind and fixed words) is its entry in the editor's control table.
     The editor's drawStatusLine keeps only the drawing: it refreshes the captions with the
-    functions below, then walks drawOrder and, for each control its pointer is over
-    (isMouseOverOrDragging (false)), asks hintFor for the text and draws it into
-    layoutFor (W, H).textArea with Justification::centredBottom (ellipsis when too long),
-    in the version font for Control::logo and the status font otherwise, and calls repaint().
-
-        for (auto control : StatusText::drawOrder)
-            if (auto* component = componentFor (control); component->isMouseOverOrDragging (false))
-                if (auto text = StatusText::hintFor (control, StatusText::stateOf (*component), view))
-                    drawHint (g, *text, StatusText::usesVersionFont (control));
+    functions below, then, for each control its pointer is over (isMouseOverOrDragging (false)),
+    asks hintFor for the text and draws it into layoutFor (W, H).textArea with
+    Justification::centredBottom (ellipsis when too long), in the version font for a version
+    hint and the status font otherwise, and calls repaint().
 
     While midsideButton is on, the low-pass, band-pass and notch frequency knobs read like
     the all-pass and high-pass ones: "Mid Filter " or "Side Filter " + frequency + " hz",
@@ -25,37 +22,6 @@
 */
 namespace StatusText
 {
-    /** Every control that has a hint, named after its editor member. */
-    enum class Control
-    {
-        feedback, input, output, midvol, sidevol, delaymix, buff, scale, col, thick,
-        hide, reset, save, load, dsp, midside, lineEllipse, glow, pass, fxvs,
-        nextPreset, prevPreset, pan, logo,
-        width,
-        leftphase, rightphase, leftphaselp, rightphaselp, leftphasehp, rightphasehp,
-        leftphasebp, leftphasenot, rightphasebp, rightphasenot,
-        delaysam, delaysamr, lfq, rfq,
-        satm, sat, filtersel, midsel, sidsel, linkf, linkd
-    };
-
-    /** The order in which hints are drawn, so that overlapping hints (a knob dragged while
-        the pointer crosses another control) stack the same way every time.
-    */
-    inline constexpr std::array<Control, 46> drawOrder {
-        Control::feedback, Control::input, Control::output, Control::midvol, Control::sidevol,
-        Control::delaymix, Control::buff, Control::scale, Control::col, Control::thick,
-        Control::hide, Control::reset, Control::save, Control::load, Control::dsp,
-        Control::midside, Control::lineEllipse, Control::glow, Control::pass, Control::fxvs,
-        Control::nextPreset, Control::prevPreset, Control::pan, Control::logo,
-        Control::width,
-        Control::leftphase, Control::rightphase, Control::leftphaselp, Control::rightphaselp,
-        Control::leftphasehp, Control::rightphasehp, Control::leftphasebp, Control::leftphasenot,
-        Control::rightphasebp, Control::rightphasenot,
-        Control::delaysam, Control::delaysamr, Control::lfq, Control::rfq,
-        Control::satm, Control::sat, Control::filtersel, Control::midsel, Control::sidsel,
-        Control::linkf, Control::linkd
-    };
-
     /** What a hint needs of its control: a knob's value and range, a toggle's state, and the
         help text (the frequency of a frequency knob, the type name of a type knob).
     */
@@ -79,16 +45,14 @@ namespace StatusText
         juce::String presetName;
     };
 
-    /** The hint for a control the pointer is over; nothing when the control shows no hint in
-        this state (pan within 0.001 of centre, or a hideable control while hidden).
+    /** The text of a control's hint while the pointer is over it; nothing when the control
+        shows no hint in this state (no hint at all, pan within 0.001 of centre, or a hint
+        hidden with the interface while it is hidden).
     */
-    std::optional<juce::String> hintFor (Control control, const ControlState& state, const EditorView& view);
+    std::optional<juce::String> hintFor (const StatusHint& hint, const ControlState& state, const EditorView& view);
 
     /** True for the one hint drawn in the version font and colour. */
-    bool usesVersionFont (Control control);
-
-    /** True for the controls whose hints are not drawn while the interface is hidden. */
-    bool isHiddenWithInterface (Control control);
+    bool usesVersionFont (const StatusHint& hint);
 
     // Number formats ---------------------------------------------------------------------
 

@@ -100,21 +100,48 @@ TEST (VectorScopeRing, ResizeRules)
         EXPECT_FLOAT_EQ (scope.getPoint (4).left, 0.05f);
     }
 
-    // Shrinking keeps the pairs that fit but restarts the figure from slot 0.
+    // Shrinking keeps the pairs that fit but restarts the figure from slot 0, at once for
+    // the reader, and for the writer before its next pair.
     scope.setRingLength (3);
     expectRing (scope, 3, 0, 0);
     EXPECT_FLOAT_EQ (scope.getPoint (2).left, 0.03f);
+    EXPECT_EQ (scope.getPoint (3).left, 0.0f) << "outside the ring";
+
+    scope.pushPoint (0.7f, 0.7f);
+    expectRing (scope, 3, 1, 1);
+    EXPECT_FLOAT_EQ (scope.getPoint (0).left, 0.7f);
+    EXPECT_FLOAT_EQ (scope.getPoint (1).left, 0.02f);
 
     // Growing keeps the old pairs and adds (0, 0) slots.
     scope.setRingLength (6);
     expectRing (scope, 6, 0, 0);
-    EXPECT_FLOAT_EQ (scope.getPoint (0).left, 0.01f);
+    scope.pushPoint (0.8f, 0.8f);
+    expectRing (scope, 6, 1, 1);
+    EXPECT_FLOAT_EQ (scope.getPoint (0).left, 0.8f);
+    EXPECT_FLOAT_EQ (scope.getPoint (2).left, 0.03f);
     EXPECT_EQ (scope.getPoint (4).left, 0.0f);
     EXPECT_EQ (scope.getPoint (5).right, 0.0f);
+}
 
-    scope.pushPoint (0.7f, 0.7f);
-    expectRing (scope, 6, 1, 1);
-    EXPECT_FLOAT_EQ (scope.getPoint (0).left, 0.7f);
+TEST (VectorScopeRing, RequestsTheWriterHasNotReachedYetCountAsDone)
+{
+    vscope scope;
+    scope.setRingLength (8);
+    pushLoud (scope, 5);
+
+    // Back to the applied length before any pair arrived: still a new, empty figure.
+    scope.setRingLength (3);
+    scope.setRingLength (8);
+    expectRing (scope, 8, 0, 0);
+    pushLoud (scope, 2);
+    expectRing (scope, 8, 2, 2);
+
+    // Lengths beyond the storage are held to it; the same length again changes nothing.
+    scope.setRingLength (100000);
+    expectRing (scope, ScopeRing::capacity, 0, 0);
+    pushLoud (scope, 1);
+    scope.setRingLength (ScopeRing::capacity + 1);
+    expectRing (scope, ScopeRing::capacity, 1, 1);
 }
 
 TEST (VectorScopeRing, SilenceFadesToExactlyZeroOnThe1001stPair)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The editor for real, in the stand-alone app: the demo clip draws on the scope at start-up,
-# the page switch changes the bottom row, a resize keeps the window square, and a restarted
-# app opens at the size it was left at.
+# the page switch changes the bottom row, a resize keeps the window square, a restarted
+# app opens at the size it was left at, and one larger than the screen opens fitting it.
 # Usage: editor.sh APP [FOLDER FOR THE SCREENSHOTS]
 set -euo pipefail
 
@@ -131,6 +131,23 @@ size_survives_restart()
     ((ES == before && WIDTH == beforeWidth))
 }
 
+# A hand-edited size far beyond the 1280 x 1024 screen: the window must be no larger than the
+# screen and open with its title bar on it. (An edge may still end a few pixels past the screen:
+# the wrapper places the window before it adds its notification strip.)
+oversized_size_fits_the_screen()
+{
+    e2e_close_app || return 1
+    local file="$HOME/Varnok/Calvetra/Calvetra.settings"
+    sed -i -e 's/name="gui\/width" val="[0-9-]*"/name="gui\/width" val="99999"/' \
+           -e 's/name="gui\/height" val="[0-9-]*"/name="gui\/height" val="99999"/' "$file"
+    e2e_start_app "$app"
+    e2e_wait_window || return 1
+    sleep 1
+    e2e_window_geometry
+    e2e_log "opened from 99999 x 99999: window ${WIDTH}x${HEIGHT} at ${X},${Y}, editor $(stored_size)"
+    ((X >= 0 && Y >= 0 && X + WIDTH / 2 < 1280 && WIDTH <= 1280 && HEIGHT <= 1024 && WIDTH > 400))
+}
+
 e2e_start_app "$app"
 e2e_step "the window appears" e2e_wait_window
 park_mouse
@@ -141,4 +158,5 @@ e2e_step "the demo clip's figure is on the scope" demo_is_drawn
 e2e_step "the page switch changes the bottom row" bottom_row_changes
 e2e_step "a resize keeps the editor square and is stored" resize_stays_square
 e2e_step "a restarted app opens at the size it was left at" size_survives_restart
+e2e_step "a stored size larger than the screen opens no larger than it, title bar on it" oversized_size_fits_the_screen
 e2e_step "the close button quits the app" e2e_close_app

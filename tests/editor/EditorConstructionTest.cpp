@@ -1,5 +1,9 @@
 #include "EditorFixture.h"
 
+#include "editor/ControlTable.h"
+
+#include <set>
+
 namespace
 {
     using E = Varnoktemp24AudioProcessorEditor;
@@ -101,24 +105,31 @@ TEST_F (EditorTest, ControlsAreBuiltAsTheTablesSay)
     EXPECT_EQ (e.getIndexOfChildComponent (&e.scope), 0) << "the scope lies behind every control";
     EXPECT_FALSE (e.getWantsKeyboardFocus());
 
-    const struct { varnokSlider* knob; const char* title; int displayKind; juce::LookAndFeel* look; } knobs[] {
-        { &e.buffSlider, "PTS", 0, &e.lnfV5 },
-        { &e.leftphaseSlider, "All Pass", 9, &e.lnfV4 },
-        { &e.rightphaselpSlider, "Low Pass", 3, &e.lnfV4 },
-        { &e.leftphasehpSlider, "High Pass", 4, &e.lnfV4 },
-        { &e.rightphasebpSlider, "Band Pass", 7, &e.lnfV4 },
-        { &e.leftphasenotSlider, "Notch", 8, &e.lnfV4 },
-        { &e.widthSlider, "Width", 5, &e.lnfV4 },
-        { &e.delaysamrSlider, "Right Delay", 6, &e.lnfV4 },
-        { &e.delaymixSlider, "D Mix", 0, &e.lnfV3 },
-        { &e.filterselSlider, "Filter", 0, &e.lnfV2 },
-        { &e.sidevolSlider, "Side", 0, &e.lnfV5 },
+    using Icon = IconPictures::Kind;
+    const struct
+    {
+        varnokSlider* knob;
+        const char* title;
+        Icon displayKind;
+        juce::LookAndFeel* look;
+    } knobs[] {
+        { &e.buffSlider, "PTS", Icon::none, &e.lnfV5 },
+        { &e.leftphaseSlider, "All Pass", Icon::allPass, &e.lnfV4 },
+        { &e.rightphaselpSlider, "Low Pass", Icon::lowPass, &e.lnfV4 },
+        { &e.leftphasehpSlider, "High Pass", Icon::highPass, &e.lnfV4 },
+        { &e.rightphasebpSlider, "Band Pass", Icon::bandPass, &e.lnfV4 },
+        { &e.leftphasenotSlider, "Notch", Icon::notch, &e.lnfV4 },
+        { &e.widthSlider, "Width", Icon::widthCircles, &e.lnfV4 },
+        { &e.delaysamrSlider, "Right Delay", Icon::delayWaves, &e.lnfV4 },
+        { &e.delaymixSlider, "D Mix", Icon::none, &e.lnfV3 },
+        { &e.filterselSlider, "Filter", Icon::none, &e.lnfV2 },
+        { &e.sidevolSlider, "Side", Icon::none, &e.lnfV5 },
     };
 
     for (const auto& k : knobs)
     {
         EXPECT_EQ (k.knob->getTitle(), k.title);
-        EXPECT_EQ (k.knob->displayKind, k.displayKind) << k.title;
+        EXPECT_TRUE (k.knob->displayKind == k.displayKind) << k.title;
         EXPECT_EQ (&k.knob->getLookAndFeel(), k.look) << k.title;
         EXPECT_EQ (k.knob->getSliderStyle(), juce::Slider::RotaryVerticalDrag) << k.title;
         EXPECT_EQ (k.knob->getTextBoxPosition(), juce::Slider::NoTextBox) << k.title;
@@ -176,4 +187,70 @@ TEST_F (EditorTest, OpeningRenotifiesTheSchemeUnchanged)
     EXPECT_GE (listener.calls, 1);
     EXPECT_FLOAT_EQ (listener.last, before);
     EXPECT_FLOAT_EQ (parameterValue (ParamID::scheme), 5.0f);
+}
+
+TEST_F (EditorTest, EmbeddedFacesAreParsedOnceAndShared)
+{
+    const EmbeddedFonts::SharedFaces faces;
+    const auto* din = faces->din.get();
+    ASSERT_EQ (faces.getReferenceCount(), 1);
+
+    auto& e = openEditor();
+
+    // The editor and its four look-and-feel objects hold the one copy this test made.
+    EXPECT_EQ (faces.getReferenceCount(), 6);
+    EXPECT_EQ (e.statusTypeface.get(), din);
+    EXPECT_EQ (e.versionTypeface.get(), faces->smallPixel.get());
+
+    Varnoktemp24AudioProcessor secondProcessor;
+    useSettingsFolder (secondProcessor, settingsFolder);
+    {
+        Varnoktemp24AudioProcessorEditor second (secondProcessor);
+        EXPECT_EQ (faces.getReferenceCount(), 11);
+        EXPECT_EQ (second.statusTypeface.get(), din);
+    }
+
+    editor.reset();
+    EXPECT_EQ (faces.getReferenceCount(), 1);
+    EXPECT_EQ (faces->din.get(), din);
+}
+
+// The control table is the only list of controls: a control missing from it would be neither
+// placed nor coloured nor bound, and a parameter bound twice would fight itself.
+TEST_F (EditorTest, TheControlTableCoversEveryChildAndParameterOnce)
+{
+    auto& e = openEditor();
+
+    std::set<juce::Component*> inTable;
+    std::set<juce::String> boundIDs;
+
+    for (const auto& row : ControlTable::controls())
+    {
+        auto& control = row.in (e);
+        EXPECT_TRUE (inTable.insert (&control).second) << "twice in the table: " << control.getComponentID();
+        EXPECT_EQ (control.getParentComponent(), &e);
+        EXPECT_FALSE (control.getBounds().isEmpty()) << "not placed: " << control.getComponentID();
+
+        if (row.parameter != nullptr)
+        {
+            EXPECT_NE (processor->apvts.getParameter (row.parameter), nullptr) << row.parameter;
+            EXPECT_TRUE (boundIDs.insert (row.parameter).second) << "bound twice: " << row.parameter;
+            EXPECT_EQ (control.getComponentID(), row.parameter);
+        }
+    }
+
+    for (auto* child : e.getChildren())
+        EXPECT_TRUE (child == &e.scope || inTable.count (child) == 1
+                     || dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+            << "a child outside the table";
+
+    // Forty parameters have a control; the scheme is stepped from the colour knob and the
+    // high-pass Q has no control.
+    EXPECT_EQ (boundIDs.size(), (size_t) 40);
+
+    for (auto* parameter : processor->getParameters())
+        if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            EXPECT_EQ (boundIDs.count (withID->paramID) == 0,
+                       withID->paramID == ParamID::scheme || withID->paramID == ParamID::hpfilq)
+                << withID->paramID;
 }

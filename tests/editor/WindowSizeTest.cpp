@@ -4,6 +4,9 @@
 
 namespace
 {
+    // The largest square that fits this test's screen.
+    constexpr int fits = -1;
+
     // A hand-edited or damaged settings file: what is stored, what the window opens at.
     struct StoredSizeCase
     {
@@ -17,8 +20,9 @@ namespace
         { "700",    "500",    700,  500 },
         { "0",      "0",      400,  400 },
         { "-300",   "-1",     400,  400 },
-        { "100000", "100000", 4096, 4096 },
-        { "2147483647", "5",  4096, 200 },
+        { "100000", "100000", fits, fits },
+        { "99999",  "400",    fits, fits },
+        { "2147483647", "5",  fits, fits },
         { "150",    "150",    200,  200 },
         { "wide",   "",       400,  400 },
         { "800",    "0",      800,  400 },
@@ -41,12 +45,64 @@ TEST_F (EditorTest, StoredSizesOpenAsAUsableWindow)
         const auto label = juce::String (c.storedWidth != nullptr ? c.storedWidth : "(none)") + " x "
                          + (c.storedHeight != nullptr ? c.storedHeight : "(none)");
 
-        EXPECT_EQ (e.getWidth(), c.openWidth) << label;
-        EXPECT_EQ (e.getHeight(), c.openHeight) << label;
+        const auto fit = WindowSize::fittingSide (WindowSize::mainDisplayArea());
+        ASSERT_GT (fit, 0) << "the tests run with a display";
+        const auto width = c.openWidth == fits ? fit : c.openWidth;
+        const auto height = c.openHeight == fits ? fit : c.openHeight;
+
+        EXPECT_EQ (e.getWidth(), width) << label;
+        EXPECT_EQ (e.getHeight(), height) << label;
 
         // Opening rewrites the file with the size the window really has.
-        EXPECT_EQ (settings().getIntValue (WindowSize::widthKey), c.openWidth) << label;
-        EXPECT_EQ (settings().getIntValue (WindowSize::heightKey), c.openHeight) << label;
+        EXPECT_EQ (settings().getIntValue (WindowSize::widthKey), width) << label;
+        EXPECT_EQ (settings().getIntValue (WindowSize::heightKey), height) << label;
+    }
+}
+
+TEST (WindowSize, SizesThatDoNotFitBecomeTheLargestSquareThatDoes)
+{
+    struct Case
+    {
+        juce::Rectangle<int> usableArea;
+        int storedWidth, storedHeight;   // 0: nothing stored
+        int openWidth, openHeight;
+    };
+
+    const Case cases[] {
+        { { 0, 0, 1280, 1024 },  99999, 99999, 944, 944 },
+        { { 0, 0, 1280, 1024 },  1000, 900,    944, 944 },
+        { { 0, 0, 1280, 1024 },  944, 944,     944, 944 },
+        { { 0, 0, 1280, 1024 },  700, 500,     700, 500 },
+        { { 0, 0, 1280, 1024 },  0, 0,         400, 400 },
+        { { 0, 30, 1280, 994 },  2000, 2000,   914, 914 },    // a panel at the top
+        { { 1280, 0, 900, 1600 }, 2000, 2000,  884, 884 },    // a portrait second screen
+        { { 0, 0, 640, 480 },    0, 0,         400, 400 },
+        { { 0, 0, 640, 480 },    500, 500,     400, 400 },
+        { { 0, 0, 320, 240 },    500, 500,     200, 200 },    // never below the smallest window
+        { {},                    99999, 99999, 4096, 4096 },  // no display known
+
+        // Displays at scale 2, in the logical pixels the framework reports and multiplies back:
+        // the default is 800 device pixels where that fits, and capped where it does not.
+        { { 0, 0, 1280, 800 },   0, 0,         400, 400 },
+        { { 0, 0, 683, 384 },    0, 0,         304, 304 },
+    };
+
+    juce::PropertiesFile::Options options;
+    options.applicationName = "calvetra-window-size-test";
+    options.doNotSave = true;
+
+    for (const auto& c : cases)
+    {
+        juce::PropertiesFile file (juce::File(), options);
+
+        if (c.storedWidth != 0)
+        {
+            file.setValue (WindowSize::widthKey, c.storedWidth);
+            file.setValue (WindowSize::heightKey, c.storedHeight);
+        }
+
+        EXPECT_EQ (WindowSize::restore (&file, c.usableArea), juce::Rectangle<int> (c.openWidth, c.openHeight))
+            << c.storedWidth << " x " << c.storedHeight << " on " << c.usableArea.toString();
     }
 }
 

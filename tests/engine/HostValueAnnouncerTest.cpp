@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/PluginProcessor.h"
+#include "presets/PresetStore.h"
 
 namespace
 {
@@ -29,7 +30,7 @@ namespace
         return processor;
     }
 
-    juce::MemoryBlock narrowQuietState()
+    std::unique_ptr<Varnoktemp24AudioProcessor> narrowQuietProcessor()
     {
         auto source = makeProcessor (juce::AudioProcessor::wrapperType_Undefined);
         for (auto [id, plain] : { std::pair { "width", 0.0f }, std::pair { "output", 0.5f } })
@@ -37,8 +38,13 @@ namespace
             auto* param = source->apvts.getParameter (id);
             param->setValueNotifyingHost (param->convertTo0to1 (plain));
         }
+        return source;
+    }
+
+    juce::MemoryBlock narrowQuietState()
+    {
         juce::MemoryBlock block;
-        source->getStateInformation (block);
+        narrowQuietProcessor()->getStateInformation (block);
         return block;
     }
 
@@ -79,6 +85,25 @@ TEST (HostValues, AnLv2HostHearsEveryValueAfterAStateRestore)
     EXPECT_FLOAT_EQ (host.values[indexOf (*p, "width")], 0.0f);
     EXPECT_FLOAT_EQ (host.values[indexOf (*p, "output")], 0.25f);
     EXPECT_FLOAT_EQ (host.values[indexOf (*p, "scheme")], p->apvts.getParameter ("scheme")->getDefaultValue());
+
+    p->removeListener (&host);
+}
+
+TEST (HostValues, AnLv2HostHearsEveryValueAfterAPresetFileIsLoaded)
+{
+    juce::TemporaryFile preset (PresetStore::fileExtension);
+    ASSERT_TRUE (PresetStore::writePresetFile (narrowQuietProcessor()->apvts.copyState(), preset.getFile()));
+
+    auto p = makeProcessor (juce::AudioProcessor::wrapperType_LV2);
+    p->prepareToPlay (48000.0, 512);
+    HeardByHost host;
+    p->addListener (&host);
+
+    p->loadPresetFile (preset.getFile());
+
+    ASSERT_EQ (host.values.size(), (size_t) p->getParameters().size());
+    EXPECT_FLOAT_EQ (host.values[indexOf (*p, "width")], 0.0f);
+    EXPECT_FLOAT_EQ (host.values[indexOf (*p, "output")], 0.25f);
 
     p->removeListener (&host);
 }

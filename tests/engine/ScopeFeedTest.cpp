@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "components/VectorScope.h"
 #include "engine/feed/ScopeFeed.h"
 #include "helpers/ScopeTestEditor.h"
 #include "helpers/TestClip.h"
@@ -42,9 +41,9 @@ namespace
     };
 
     // Pairs in the order they were pushed, oldest first.
-    std::vector<vscope::Pair> history (const vscope& scope)
+    std::vector<ScopeRing::Pair> history (const ScopeRing& scope)
     {
-        std::vector<vscope::Pair> pairs;
+        std::vector<ScopeRing::Pair> pairs;
         const auto length = scope.getRingLength();
         const auto count = scope.getPointCount();
         const auto first = count < length ? 0 : scope.getWriteIndex();
@@ -56,16 +55,16 @@ namespace
     }
 }
 
-TEST (ScopeFeed, PushesOutputPairsInOrderOnlyWhileAttached)
+TEST (ScopeFeed, PushesOutputPairsInOrderOnlyWhileAScopeIsOpen)
 {
     Feed f;
     f.feed.prepare (rate, 256);
 
-    vscope scope;
+    const auto& scope = f.feed.getRing();
     f.feed.process (rampBlock (100, 0.1f));
     EXPECT_EQ (scope.getPointCount(), 0);
 
-    f.feed.attachScope (scope);
+    f.feed.openScope();
     f.feed.process (rampBlock (100, 0.2f));
     f.feed.process (rampBlock (50, 0.5f));
 
@@ -76,32 +75,46 @@ TEST (ScopeFeed, PushesOutputPairsInOrderOnlyWhileAttached)
     EXPECT_FLOAT_EQ (pairs[100].left, 0.5f);
     EXPECT_FLOAT_EQ (pairs[149].left, 0.549f);
 
-    f.feed.detachScope (scope);
+    f.feed.closeScope();
     f.feed.process (rampBlock (100, 0.1f));
     EXPECT_EQ (scope.getPointCount(), 150);
+
+    // A scope opened again starts from an empty ring.
+    f.feed.openScope();
+    EXPECT_EQ (scope.getPointCount(), 0);
+    f.feed.process (rampBlock (10, 0.1f));
+    EXPECT_EQ (scope.getPointCount(), 10);
 }
 
-TEST (ScopeFeed, DetachingAStaleScopeLeavesTheNewOneAttached)
+TEST (ScopeFeed, PairsFlowWhileAnyOpenedScopeIsStillOpen)
 {
     Feed f;
     f.feed.prepare (rate, 256);
-    vscope oldScope, newScope;
+    const auto& scope = f.feed.getRing();
 
-    f.feed.attachScope (oldScope);
-    f.feed.attachScope (newScope);
-    f.feed.detachScope (oldScope);
+    // An old editor closing after a new one opened (hosts do this) must not stop the new one.
+    f.feed.openScope();
+    f.feed.openScope();
+    f.feed.closeScope();
     f.feed.process (rampBlock (10, 0.1f));
+    EXPECT_EQ (scope.getPointCount(), 10);
 
-    EXPECT_EQ (oldScope.getPointCount(), 0);
-    EXPECT_EQ (newScope.getPointCount(), 10);
+    // A close too many is ignored, so the next open still counts.
+    f.feed.closeScope();
+    f.feed.closeScope();
+    f.feed.process (rampBlock (10, 0.1f));
+    EXPECT_EQ (scope.getPointCount(), 10);
+
+    f.feed.openScope();
+    f.feed.process (rampBlock (5, 0.1f));
+    EXPECT_EQ (scope.getPointCount(), 5);
 }
 
 TEST (ScopeFeed, MonoOutputPushesNothing)
 {
     Feed f;
     f.feed.prepare (rate, 256);
-    vscope scope;
-    f.feed.attachScope (scope);
+    const auto& scope = f.feed.openScope();
 
     auto mono = rampBlock (64, 0.1f);
     mono.setSize (1, 64, true);
@@ -116,8 +129,7 @@ TEST (ScopeFeed, DemoPairsComeBeforeOutputPairs)
     f.feed.prepare (rate, 256);
     ASSERT_TRUE (f.feed.isDemoPlaying());
 
-    vscope scope;
-    f.feed.attachScope (scope);
+    const auto& scope = f.feed.openScope();
     f.feed.process (silentBlock (256));
 
     const auto pairs = history (scope);
@@ -140,8 +152,7 @@ TEST (ScopeFeed, BlocksLargerThanPreparedAreFedInFull)
         SCOPED_TRACE (prepared);
         Feed f (&clip);
         f.feed.prepare (rate, prepared);
-        vscope scope;
-        f.feed.attachScope (scope);
+        const auto& scope = f.feed.openScope();
 
         f.feed.process (rampBlock (1000, 0.1f));
         EXPECT_EQ (scope.getPointCount(), 2000);
@@ -156,7 +167,8 @@ TEST (ScopeFeed, DemoPlaysOnceAndRestarts)
 {
     struct Case { double deviceRate; int clipSamples; };
 
-    for (const auto c : { Case { 48000.0, 4800 }, Case { 44100.0, 4800 }, Case { 96000.0, 2400 } })
+    for (const auto c : { Case { 48000.0, 4800 }, Case { 44100.0, 4800 }, Case { 96000.0, 2400 },
+                          Case { 384000.0, 2400 } })
     {
         SCOPED_TRACE (c.deviceRate);
         const auto clip = makeTestClip (c.clipSamples);
@@ -182,8 +194,7 @@ TEST (ScopeFeed, DemoPlaysOnceAndRestarts)
         EXPECT_TRUE (f.feed.isDemoPlaying());
 
         // A restart while it plays changes nothing; a new prepare starts it from the top.
-        vscope scope;
-        f.feed.attachScope (scope);
+        const auto& scope = f.feed.openScope();
         f.feed.process (silentBlock (128));
         f.feed.restartDemo();
         f.feed.prepare (c.deviceRate, 128);
@@ -194,7 +205,11 @@ TEST (ScopeFeed, DemoPlaysOnceAndRestarts)
         EXPECT_NEAR (pairs[256 + 100].left, pairs[100].left, 0.002f);
         const auto clipPosition = 100.0 * 48000.0 / c.deviceRate;
         EXPECT_NEAR (pairs[100].left, 0.1 + 0.8 * clipPosition / c.clipSamples, 0.003);
-        f.feed.detachScope (scope);
+
+        // The right channel is a 441 Hz sine in the clip, so it is one at the device rate too.
+        for (size_t k = 0; k < 128; ++k)
+            ASSERT_NEAR (pairs[k].right, 0.5 * std::sin (juce::MathConstants<double>::twoPi * 441.0 * (double) k / c.deviceRate), 0.002) << k;
+        f.feed.closeScope();
     }
 }
 
@@ -204,25 +219,23 @@ TEST (ScopeFeed, AReopenedScopeSeesTheRestOfTheClip)
     Feed f (&clip);
     f.feed.prepare (rate, 512);
 
-    float lastSeen = 0.0f;
-    {
-        vscope first;
-        f.feed.attachScope (first);
-        f.feed.process (silentBlock (512));
-        lastSeen = history (first)[511].left;
-        f.feed.detachScope (first);
-    }
+    const auto& scope = f.feed.openScope();
+    f.feed.process (silentBlock (512));
+    const auto lastSeen = history (scope)[511].left;
+    const auto pairsSeen = scope.getPointCount();
+    f.feed.closeScope();
 
     for (int i = 0; i < 20; ++i)
         f.feed.process (silentBlock (512));
 
-    vscope second;
-    f.feed.attachScope (second);
+    EXPECT_EQ (scope.getPointCount(), pairsSeen) << "nothing is pushed while no scope is open";
+
+    f.feed.openScope();
     f.feed.process (silentBlock (512));
 
     // Left rises by 0.8 over the clip's 48000 samples; the new scope starts 21 blocks in.
     const auto samplesBetween = 21.0f * 512.0f - 511.0f;
-    EXPECT_NEAR (history (second)[0].left - lastSeen, 0.8f * samplesBetween / 48000.0f, 0.002f);
+    EXPECT_NEAR (history (scope)[0].left - lastSeen, 0.8f * samplesBetween / 48000.0f, 0.002f);
 }
 
 TEST (ScopeFeed, ClipBytesThatDoNotDecodeLeaveItSilent)
@@ -243,11 +256,10 @@ TEST (ScopeFeed, ClipBytesThatDoNotDecodeLeaveItSilent)
         f.feed.restartDemo();
         EXPECT_FALSE (f.feed.isDemoPlaying());
 
-        vscope scope;
-        f.feed.attachScope (scope);
+        const auto& scope = f.feed.openScope();
         f.feed.process (rampBlock (256, 0.1f));
         EXPECT_EQ (scope.getPointCount(), 256);
-        f.feed.detachScope (scope);
+        f.feed.closeScope();
     }
 }
 
@@ -269,7 +281,7 @@ TEST (ScopeFeed, ProcessorPlaysTheEmbeddedClipOnTheScopeOnly)
         processor.processBlock (buffer, midi);
         EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f) << "the clip leaked into the output";
 
-        for (const auto& pair : history (editor->scope))
+        for (const auto& pair : history (editor->scope.getRing()))
             loudest = juce::jmax (loudest, std::abs (pair.left), std::abs (pair.right));
     }
 

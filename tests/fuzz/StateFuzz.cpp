@@ -1,12 +1,13 @@
-// Feeds arbitrary bytes to a real processor's restore paths. After every input the parameters
-// are either exactly as before or all finite and within their ranges, a refused input changed
-// nothing, and whatever the processor saves next is accepted again.
+// Feeds arbitrary bytes to a real processor's restore paths and to the renderer's preset path.
+// After every input the parameters are either exactly as before or all finite and within their
+// ranges, a refused input changed nothing, and whatever the processor saves next is accepted again.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/PluginProcessor.h"
 #include "engine/state/StateBlockValidator.h"
 #include "presets/PresetStore.h"
+#include "ParameterSettings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,7 @@ namespace
     {
         stateBlock = 0,
         presetFile = 1,
+        renderPreset = 2,
         numPaths
     };
 
@@ -102,6 +104,27 @@ namespace
                 p.presetFile = juce::File();
                 p.loadPresetFile (file);
                 return p.presetFile == file;
+            }
+
+            case InputPath::renderPreset:
+            {
+                const auto& file = fixture().presetScratch;
+
+                if (! file.replaceWithData (data, size))
+                    finding ("cannot write the preset scratch file");
+
+                RenderOptions options;
+                options.presetPath = file.getFullPathName();
+                const auto error = applyParameterOptions (p.apvts, options);
+
+                if (error.containsAnyOf ("\r\n") || (error.isNotEmpty() && ! error.contains ("preset '")))
+                    finding ("the renderer's refusal is not one line naming the preset:", error);
+
+                // The renderer is the stricter reader: what it takes, the plug-in takes too.
+                if (error.isEmpty() && ! PresetStore::readPresetFile (file, p.apvts.state.getType()).ok())
+                    finding ("the renderer took a preset the plug-in refuses");
+
+                return error.isEmpty();
             }
 
             case InputPath::numPaths:

@@ -3,23 +3,23 @@
 #include "components/VectorScope.h"
 #include "engine/PluginProcessor.h"
 
-/** The smallest editor that owns a scope the way the real one does: attached to the
-    processor's feed once built, detached first thing in its destructor. */
+/** The smallest editor that owns a scope the way the real one does: showing the processor's
+    ring from construction, closing it in its destructor. */
 class ScopeTestEditor : public juce::AudioProcessorEditor
 {
 public:
     explicit ScopeTestEditor (Varnoktemp24AudioProcessor& p)
         : juce::AudioProcessorEditor (p),
-          audioProcessor (p)
+          audioProcessor (p),
+          scope (p.scopeFeed.openScope())
     {
         addAndMakeVisible (scope);
         setSize (400, 400);
-        audioProcessor.scopeFeed.attachScope (scope);
     }
 
     ~ScopeTestEditor() override
     {
-        audioProcessor.scopeFeed.detachScope (scope);
+        audioProcessor.scopeFeed.closeScope();
     }
 
     void resized() override

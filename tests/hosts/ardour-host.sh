@@ -57,7 +57,7 @@ try() {
             return 0
         fi
         echo "step $step: try $attempt failed (exit $code after $((SECONDS - start)) s$([[ $code -eq 124 ]] && echo ', timed out'))"
-        grep -E '^FAIL' "$log" | sed 's/^/    /'
+        { grep -E '^(FAIL|Error)' "$log" || tail -n 3 "$log"; } | sed 's/^/    /'
     done
     echo "FAILED: every try of step '$step' failed; last log ($log):"
     tail -n 30 "$log"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs the LV2 plug-in in the console jalv on a private dummy JACK server for a few seconds with
-# Width set on the command line, asks jalv for its controls, and stops it the way a user does
-# (Ctrl+C). The plug-in must load with all its controls under the names the README gives, take
-# the value from the command line, and let jalv exit cleanly.
+# Runs the LV2 plug-in in jalv on a private dummy JACK server. The console jalv runs it a few
+# seconds with Width set on the command line, lists its controls and is stopped the way a user
+# does (Ctrl+C): the plug-in must load with all its controls under the names the README gives,
+# take the value from the command line, and let jalv exit cleanly. Then jalv with its window
+# must hear every value from the plug-in, after loading it and after restoring a state.
 # Usage: jalv-host.sh ARTEFACTS_DIR WORK_DIR
 set -uo pipefail
 
@@ -11,11 +12,15 @@ work=$2
 rm -rf "$work" && mkdir -p "$work/home"
 export HOME="$work/home"
 export LV2_PATH="$artefacts/LV2"
+# The console jalv gets no display; jalv with a window uses the test's X server, or its own.
+display=${DISPLAY:-}
 unset DISPLAY
 uri=$(sed -n 's/^<\(http[^>]*\)>$/\1/p' "$LV2_PATH/Calvetra.lv2/manifest.ttl" | head -n 1)
 server="calvetra-jalv-$$"
 export JACK_DEFAULT_SERVER=$server
 failures=0
+# A jalv that died early must not take this script with it through a write to its pipe.
+trap '' PIPE
 
 jackd -n "$server" -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 &
 jackPid=$!
@@ -34,12 +39,23 @@ done
 
 # jalv reads commands from its standard input; a pipe that stays open keeps it running.
 mkfifo "$work/commands"
-jalv -c calvetra_width=0 "$uri" < "$work/commands" > "$work/jalv.log" 2>&1 &
+stdbuf -oL jalv -c calvetra_width=0 "$uri" < "$work/commands" > "$work/jalv.log" 2>&1 &
 jalvPid=$!
 exec 3> "$work/commands"
-sleep 3
+# Waits up to 20 s (a loaded machine starts jalv slowly) until COMMAND succeeds.
+waitFor() {
+    for _ in $(seq 200); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+listedAllControls() { [[ $(grep -cE '^(> )?calvetra_[a-z]+ = ' "$work/jalv.log") -ge 42 ]]; }
+
+waitFor grep -q '^Block length' "$work/jalv.log"
+sleep 2
 echo "controls" >&3
-sleep 1
+waitFor listedAllControls
 kill -INT "$jalvPid"
 for _ in $(seq 50); do kill -0 "$jalvPid" 2> /dev/null || break; sleep 0.1; done
 if kill -0 "$jalvPid" 2> /dev/null; then
@@ -72,10 +88,19 @@ check "jalv lists all 42 controls as calvetra_<id> ($controls)" test "$controls"
 listen() {
     local name=$1
     shift
-    xvfb-run -a -s "-screen 0 1024x768x24" stdbuf -oL jalv.gtk3 -d "$@" > "$work/$name.log" 2>&1 &
+    if [[ -n $display ]]; then
+        DISPLAY=$display stdbuf -oL jalv.gtk3 -d "$@" > "$work/$name.log" 2>&1 &
+    else
+        xvfb-run -a -s "-screen 0 1024x768x24" stdbuf -oL jalv.gtk3 -d "$@" > "$work/$name.log" 2>&1 &
+    fi
     local runner=$!
-    sleep 4
-    for pid in $(pgrep -P "$runner" -x jalv.gtk3); do kill -INT "$pid"; done
+    heardAll() { [[ $(grep -c '^## Plugin => UI' "$work/$name.log") -ge 42 ]]; }
+    waitFor heardAll
+    sleep 0.5
+    # Ctrl+C to jalv itself: the process started here, or its child under xvfb-run.
+    for pid in "$runner" $(pgrep -P "$runner" -x jalv.gtk3); do
+        [[ $(cat "/proc/$pid/comm" 2> /dev/null) == jalv.gtk3 ]] && kill -INT "$pid"
+    done
     for _ in $(seq 50); do kill -0 "$runner" 2> /dev/null || break; sleep 0.1; done
     kill "$runner" 2> /dev/null
     wait "$runner" 2> /dev/null

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the plug-ins into a private HOME with the project's install script, then checks the
-# installed LV2 bundle's metadata: lv2_validate against the LV2 specification, absolute URIs in
+# installed LV2 bundle's metadata: lv2_validate against the installed LV2 schemas, absolute URIs in
 # the manifest, no empty homepage or mailbox, and a name on every exported preset.
 # Usage: lv2-metadata.sh INSTALL_SCRIPT ARTEFACTS_DIR WORK_DIR LV2_URI
 set -uo pipefail

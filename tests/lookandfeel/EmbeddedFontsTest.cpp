@@ -7,7 +7,7 @@ namespace
 struct FaceCase
 {
     const char* name;
-    juce::Typeface::Ptr (*make)();
+    juce::Typeface::Ptr EmbeddedFonts::Faces::*face;
     const char* mustDraw;     // null: all of printable ASCII ...
     const char* mayLack;      // ... except these signs, which no control draws in this face
 };
@@ -28,15 +28,16 @@ TEST (EmbeddedFonts, EveryFaceHasTheCharactersItIsUsedFor)
 {
     const auto letters = juce::String ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     const FaceCase cases[] = {
-        { "segment", EmbeddedFonts::makeSegmentTypeface, "0123456789%", "" },
-        { "din", EmbeddedFonts::makeDinTypeface, nullptr, "$&*@" },
-        { "pixel", EmbeddedFonts::makePixelTypeface, nullptr, "" },
-        { "small pixel", EmbeddedFonts::makeSmallPixelTypeface, nullptr, "" },
+        { "segment", &EmbeddedFonts::Faces::segment, "0123456789%", "" },
+        { "din", &EmbeddedFonts::Faces::din, nullptr, "$&*@" },
+        { "pixel", &EmbeddedFonts::Faces::pixel, nullptr, "" },
+        { "small pixel", &EmbeddedFonts::Faces::smallPixel, nullptr, "" },
     };
+    const EmbeddedFonts::SharedFaces faces;
 
     for (const auto& c : cases)
     {
-        const auto face = c.make();
+        const auto face = (*faces).*c.face;
         ASSERT_NE (face, nullptr) << c.name;
 
         const auto required = c.mustDraw != nullptr ? juce::String (c.mustDraw) + letters

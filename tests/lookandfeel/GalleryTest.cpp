@@ -21,6 +21,7 @@ namespace
 {
 using ColourSchemes::KnobColours;
 using ColourSchemes::ToggleColours;
+using IconPictures::Kind;
 
 constexpr int cell = 56;   // near the 50-pixel knobs of a 400-pixel window, big enough for the pictures
 constexpr int headerHeight = 22;
@@ -32,27 +33,27 @@ struct KnobSpec
     const char* title;
     int lnf;              // 2 to 5
     KnobColours colours;
-    int displayKind;
+    Kind displayKind;
     double minimum, maximum;
     const char* helpText;
 };
 
 const KnobSpec knobs[] = {
-    { "PTS",        5, KnobColours::scopeSettings, 0, 0.0, 4096.0, "" },
-    { "COL",        5, KnobColours::colour,        0, 0.0, 1.0,    "" },
-    { "Input",      5, KnobColours::standard,      0, 0.0, 1.0,    "" },
-    { "D Mix",      3, KnobColours::standard,      0, 0.0, 1.0,    "" },
-    { "Mid",        2, KnobColours::selector,      0, 0.0, 5.0,    "SOFT" },
-    { "Filter",     2, KnobColours::selector,      0, 0.0, 4.0,    "ALL PASS" },
-    { "All Pass",   4, KnobColours::standard,      IconPictures::allPass,      0.0, 1.0,  "" },
-    { "Low Pass",   4, KnobColours::standard,      IconPictures::lowPass,      0.0, 1.0,  "" },
-    { "High Pass",  4, KnobColours::standard,      IconPictures::highPass,     0.0, 1.0,  "" },
-    { "Band Pass",  4, KnobColours::standard,      IconPictures::bandPass,     0.0, 1.0,  "" },
-    { "Notch",      4, KnobColours::standard,      IconPictures::notch,        0.0, 1.0,  "" },
-    { "Width",      4, KnobColours::width,         IconPictures::widthCircles, 0.0, 2.0,  "" },
-    { "Left Delay", 4, KnobColours::delay,         IconPictures::delayWaves,   0.0, 50.0, "" },
-    { "Sine",       4, KnobColours::standard,      IconPictures::sine,         0.0, 1.0,  "" },
-    { "Clip",       4, KnobColours::standard,      IconPictures::clippedSine,  0.0, 1.0,  "" },
+    { "PTS", 5, KnobColours::scopeSettings, Kind::none, 0.0, 4096.0, "" },
+    { "COL", 5, KnobColours::colour, Kind::none, 0.0, 1.0, "" },
+    { "Input", 5, KnobColours::standard, Kind::none, 0.0, 1.0, "" },
+    { "D Mix", 3, KnobColours::standard, Kind::none, 0.0, 1.0, "" },
+    { "Mid", 2, KnobColours::selector, Kind::none, 0.0, 5.0, "SOFT" },
+    { "Filter", 2, KnobColours::selector, Kind::none, 0.0, 4.0, "ALL PASS" },
+    { "All Pass", 4, KnobColours::standard, Kind::allPass, 0.0, 1.0, "" },
+    { "Low Pass", 4, KnobColours::standard, Kind::lowPass, 0.0, 1.0, "" },
+    { "High Pass", 4, KnobColours::standard, Kind::highPass, 0.0, 1.0, "" },
+    { "Band Pass", 4, KnobColours::standard, Kind::bandPass, 0.0, 1.0, "" },
+    { "Notch", 4, KnobColours::standard, Kind::notch, 0.0, 1.0, "" },
+    { "Width", 4, KnobColours::width, Kind::widthCircles, 0.0, 2.0, "" },
+    { "Left Delay", 4, KnobColours::delay, Kind::delayWaves, 0.0, 50.0, "" },
+    { "Sine", 4, KnobColours::standard, Kind::sine, 0.0, 1.0, "" },
+    { "Clip", 4, KnobColours::standard, Kind::clippedSine, 0.0, 1.0, "" },
 };
 
 struct ToggleSpec
@@ -86,7 +87,8 @@ struct Gallery
     varnokLNFV3 lnfV3;
     varnokLNFV4 lnfV4;
     varnokLNFV5 lnfV5;
-    juce::Typeface::Ptr labelFace = EmbeddedFonts::makeDinTypeface();
+    EmbeddedFonts::SharedFaces faces;
+    juce::Typeface::Ptr labelFace = faces->din;
 
     juce::LookAndFeel& lnf (int which)
     {

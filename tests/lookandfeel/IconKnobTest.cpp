@@ -8,6 +8,12 @@
 namespace
 {
 using namespace RenderHelpers;
+using IconPictures::Kind;
+
+// Every kind, and one value outside them.
+const Kind everyKind[] { Kind::none, Kind::sine, Kind::clippedSine, Kind::lowPass, Kind::highPass,
+                         Kind::widthCircles, Kind::delayWaves, Kind::bandPass, Kind::notch, Kind::allPass,
+                         static_cast<Kind> (42) };
 
 struct IconKnob : public ::testing::Test
 {
@@ -21,7 +27,7 @@ struct IconKnob : public ::testing::Test
         knob.setRange (0.0, 1.0);
     }
 
-    juce::Image render (int kind, float pos, int size = 100)
+    juce::Image render (Kind kind, float pos, int size = 100)
     {
         knob.displayKind = kind;
         return renderKnob (lnf, knob, size, size, pos);
@@ -58,7 +64,7 @@ TEST_F (IconKnob, LowPassStepFollowsTheKnobTwoPixelsRightOfItsCentre)
     // The curve falls from high to low at xc; find where it stops being high.
     for (auto [pos, centre] : { std::pair { 0.0f, 15.0f }, std::pair { 1.0f, 90.0f } })
     {
-        const auto image = render (IconPictures::lowPass, pos);
+        const auto image = render (Kind::lowPass, pos);
         int crossing = -1;
 
         for (int x = 0; x < 100 && crossing < 0; ++x)
@@ -79,7 +85,7 @@ TEST_F (IconKnob, LowPassStepFollowsTheKnobTwoPixelsRightOfItsCentre)
 
 TEST_F (IconKnob, HighPassRisesWhereLowPassFalls)
 {
-    const auto image = render (IconPictures::highPass, 0.5f);
+    const auto image = render (Kind::highPass, 0.5f);
     const auto xc = IconPictures::shelfCentre (100.0f, 0.5f) + 2.0f;
     EXPECT_NEAR (firstColumnAbove (image, red, 50.0f), xc, 2.0f);
 }
@@ -98,14 +104,14 @@ TEST_F (IconKnob, BandPassPeakAndNotchDipSitAtTheirCentre)
     {
         const auto xc = IconPictures::peakCentre (100.0f, pos);
 
-        const auto peak = boundsOf (render (IconPictures::bandPass, pos), red);
-        const auto dip = boundsOf (render (IconPictures::notch, pos), red);
+        const auto peak = boundsOf (render (Kind::bandPass, pos), red);
+        const auto dip = boundsOf (render (Kind::notch, pos), red);
 
         // Peak of 0.3 m above a base 0.15 m below the centre line: top near y = 35.
         EXPECT_NEAR (peak.getY(), 35, 2) << pos;
         EXPECT_NEAR (dip.getBottom(), 67, 2) << pos;
 
-        const auto image = render (IconPictures::bandPass, pos);
+        const auto image = render (Kind::bandPass, pos);
         int topX = -1;
 
         for (int x = 0; x < 100 && topX < 0; ++x)
@@ -119,7 +125,7 @@ TEST_F (IconKnob, BandPassPeakAndNotchDipSitAtTheirCentre)
 TEST_F (IconKnob, AllPassJumpsUpAtItsCentre)
 {
     juce::Path a, b;
-    IconPictures::buildPaths (IconPictures::allPass, 100.0f, 50.0f, 0.5f, a, b);
+    IconPictures::buildPaths (Kind::allPass, 100.0f, 50.0f, 0.5f, a, b);
     const auto bounds = a.getBounds();
 
     EXPECT_NEAR (bounds.getY(), 50.0f - 13.0f, 1.0f);
@@ -129,37 +135,39 @@ TEST_F (IconKnob, AllPassJumpsUpAtItsCentre)
 
 TEST_F (IconKnob, OnlyTheDelayWavesShowTheSecondCurve)
 {
-    for (int kind = 0; kind <= 10; ++kind)
+    for (auto kind : everyKind)
     {
         const auto image = render (kind, 0.5f);
         const auto secondCurve = countPixels (image, blue, 1);
+        const auto label = (int) kind;
 
-        if (kind == IconPictures::delayWaves)
-            EXPECT_GT (secondCurve, 50) << kind;
+        if (kind == Kind::delayWaves)
+            EXPECT_GT (secondCurve, 50) << label;
         else
-            EXPECT_EQ (secondCurve, 0) << kind;
+            EXPECT_EQ (secondCurve, 0) << label;
 
-        const bool hasPicture = kind >= 1 && kind <= 9;
-        EXPECT_EQ (countPixels (image, red) > 0, hasPicture) << kind;
-        EXPECT_EQ (countPixels (image, magenta, 1), 0) << kind;
+        const bool hasPicture = kind != Kind::none && (int) kind != 42;
+        EXPECT_EQ (countPixels (image, red) > 0, hasPicture) << label;
+        EXPECT_EQ (countPixels (image, magenta, 1), 0) << label;
     }
 }
 
 TEST_F (IconKnob, DelayWavesSeparateWithThePosition)
 {
-    const auto together = render (IconPictures::delayWaves, 0.0f);
+    const auto together = render (Kind::delayWaves, 0.0f);
     EXPECT_LT (countPixels (together, blue), 10) << "first wave drawn over the second";
 
-    const auto apart = render (IconPictures::delayWaves, 1.0f);
+    const auto apart = render (Kind::delayWaves, 1.0f);
     EXPECT_GT (countPixels (apart, blue), 100);
 }
 
 TEST_F (IconKnob, NoPathPictureBelowFiftyPixels)
 {
-    for (int kind : { 1, 2, 3, 4, 6, 7, 8, 9 })
+    for (auto kind : { Kind::sine, Kind::clippedSine, Kind::lowPass, Kind::highPass, Kind::delayWaves,
+                       Kind::bandPass, Kind::notch, Kind::allPass })
     {
-        EXPECT_EQ (countPixels (render (kind, 0.5f, 49), red, 1), 0) << kind;
-        EXPECT_GT (countPixels (render (kind, 0.5f, 50), red), 0) << kind;
+        EXPECT_EQ (countPixels (render (kind, 0.5f, 49), red, 1), 0) << (int) kind;
+        EXPECT_GT (countPixels (render (kind, 0.5f, 50), red), 0) << (int) kind;
     }
 
     EXPECT_EQ (IconPictures::lineWidth (49.0f), 0);
@@ -168,7 +176,7 @@ TEST_F (IconKnob, NoPathPictureBelowFiftyPixels)
     // Circles are drawn at any size.
     knob.setRange (0.0, 2.0);
     knob.setValue (1.0, juce::dontSendNotification);
-    EXPECT_GT (countPixels (render (IconPictures::widthCircles, 0.5f, 40), red, 1), 0);
+    EXPECT_GT (countPixels (render (Kind::widthCircles, 0.5f, 40), red, 1), 0);
 }
 
 TEST_F (IconKnob, WidthCirclesSpreadWithTheWidth)
@@ -184,7 +192,7 @@ TEST_F (IconKnob, WidthCirclesSpreadWithTheWidth)
     {
         knob.setValue (c.value, juce::dontSendNotification);
         const auto pos = (float) knob.valueToProportionOfLength (c.value);
-        const auto bounds = boundsOf (render (IconPictures::widthCircles, pos), red, 64);
+        const auto bounds = boundsOf (render (Kind::widthCircles, pos), red, 64);
 
         EXPECT_NEAR (bounds.getWidth(), c.spread, 2) << c.value;
         EXPECT_NEAR (bounds.getCentreX(), 50, 1) << c.value;
@@ -195,20 +203,26 @@ TEST_F (IconKnob, WidthCirclesSpreadWithTheWidth)
 
 TEST_F (IconKnob, ValueTextsPerKind)
 {
-    struct Case { int kind; float pos; double value, min, max; const char* text; };
+    struct Case
+    {
+        Kind kind;
+        float pos;
+        double value, min, max;
+        const char* text;
+    };
     const Case cases[] = {
-        { IconPictures::widthCircles, 0.0f, 0.0, 0.0, 2.0, "Mono" },
-        { IconPictures::widthCircles, 0.25f, 0.5, 0.0, 2.0, "-50 %" },
-        { IconPictures::widthCircles, 1.0f, 2.0, 0.0, 2.0, "100 %" },
-        { IconPictures::delayWaves, 0.1f, 2.27, 0.0, 50.0, "440 hz" },
-        { IconPictures::delayWaves, 0.2f, 12.5, 0.0, 50.0, "12.5 ms" },
-        { IconPictures::lowPass, 0.999f, 0.999, 0.0, 1.0, "99%" },
-        { 0, 0.3f, 300.0, 0.0, 1000.0, "30%" },
-        { 42, 0.3f, 300.0, 0.0, 1000.0, "30%" },
+        { Kind::widthCircles, 0.0f, 0.0, 0.0, 2.0, "Mono" },
+        { Kind::widthCircles, 0.25f, 0.5, 0.0, 2.0, "-50 %" },
+        { Kind::widthCircles, 1.0f, 2.0, 0.0, 2.0, "100 %" },
+        { Kind::delayWaves, 0.1f, 2.27, 0.0, 50.0, "440 hz" },
+        { Kind::delayWaves, 0.2f, 12.5, 0.0, 50.0, "12.5 ms" },
+        { Kind::lowPass, 0.999f, 0.999, 0.0, 1.0, "99%" },
+        { Kind::none, 0.3f, 300.0, 0.0, 1000.0, "30%" },
+        { static_cast<Kind> (42), 0.3f, 300.0, 0.0, 1000.0, "30%" },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (varnokLNFV4::valueText (c.kind, c.pos, c.value, c.min, c.max), c.text) << c.kind;
+        EXPECT_EQ (varnokLNFV4::valueText (c.kind, c.pos, c.value, c.min, c.max), c.text) << (int) c.kind;
 }
 
 TEST_F (IconKnob, TitleAtTheBottomValueAtTheTopNoteAboveIt)
@@ -216,7 +230,7 @@ TEST_F (IconKnob, TitleAtTheBottomValueAtTheTopNoteAboveIt)
     knob.setRange (0.0, 50.0);
     knob.setValue (2.27, juce::dontSendNotification);
     knob.setTitle ("Left Delay");
-    const auto image = render (IconPictures::delayWaves, 0.05f);
+    const auto image = render (Kind::delayWaves, 0.05f);
 
     // Texts at m / 8 = 12.5 inside the box inset by 15; the note at m / 12 inset by 5.
     EXPECT_GT (countPixels (image, green, { 0, 73, 100, 13 }), 10);   // title
@@ -227,7 +241,7 @@ TEST_F (IconKnob, TitleAtTheBottomValueAtTheTopNoteAboveIt)
 
     // Longer delays have no note.
     knob.setValue (31.0, juce::dontSendNotification);
-    const auto noNote = render (IconPictures::delayWaves, 0.62f);
+    const auto noNote = render (Kind::delayWaves, 0.62f);
     EXPECT_EQ (countPixels (noNote, green, { 0, 0, 100, 14 }, 1), 0);
 }
 

@@ -44,7 +44,7 @@ struct Knob : public ::testing::Test
 
 TEST_F (Knob, StartsWithNoPictureKindNoLatchAndTheWheelFactors)
 {
-    EXPECT_EQ (slider.displayKind, 0);
+    EXPECT_TRUE (slider.displayKind == IconPictures::Kind::none);
     EXPECT_FALSE (slider.rightButtonHeld);
     EXPECT_FALSE (slider.rightClickPending);
     EXPECT_FLOAT_EQ (slider.ctrlWheelFactor, 0.3f);

@@ -1,8 +1,10 @@
+#include "editor/ControlTable.h"
+#include "editor/PluginEditor.h"
 #include "presets/StatusText.h"
 
 #include <gtest/gtest.h>
 
-using StatusText::Control;
+using E = Varnoktemp24AudioProcessorEditor;
 
 namespace
 {
@@ -36,10 +38,22 @@ namespace
 
     constexpr const char* none = "(no hint)";
 
-    juce::String hintText (Control control, const StatusText::ControlState& state, const StatusText::EditorView& v)
+    /** The status-line entry of a control in the editor's control table. */
+    template <typename Member>
+    StatusHint hintOf (Member member)
     {
-        const auto hint = StatusText::hintFor (control, state, v);
-        return hint.has_value() ? *hint : juce::String (none);
+        for (const auto& row : ControlTable::controls())
+            if (row.refersTo (member))
+                return row.hint;
+
+        ADD_FAILURE() << "control not in the table";
+        return {};
+    }
+
+    juce::String hintText (const StatusHint& hint, const StatusText::ControlState& state, const StatusText::EditorView& v)
+    {
+        const auto text = StatusText::hintFor (hint, state, v);
+        return text.has_value() ? *text : juce::String (none);
     }
 }
 
@@ -47,7 +61,7 @@ TEST (StatusText, HintsForControlsInAGivenState)
 {
     struct Case
     {
-        Control control;
+        StatusHint hint;
         StatusText::ControlState state;
         StatusText::EditorView view;
         juce::String expected;
@@ -58,138 +72,141 @@ TEST (StatusText, HintsForControlsInAGivenState)
 
     const Case cases[] {
         // percent of range
-        { Control::input,     knob ({ 1.0, 0.0, 2.0 }),   lr, "Input Volume 50%" },
-        { Control::output,    knob ({ 2.0, 0.0, 2.0 }),   lr, "Output Volume 100%" },
-        { Control::feedback,  knob ({ 0.333, 0.0, 1.0 }), lr, "Feedback 33%" },
-        { Control::midvol,    knob ({ 0.0, 0.0, 2.0 }),   lr, "Mid Volume 0%" },
-        { Control::sidevol,   knob ({ 1.5, 0.0, 2.0 }),   lr, "Side Volume 75%" },
-        { Control::delaymix,  knob ({ 1.0, 0.0, 1.0 }),   lr, "Delay Mix 100%" },
-        { Control::lfq,       knob ({ 0.3, 0.3, 10.0 }),  lr, "Left Filter Q 0%" },
-        { Control::rfq,       knob ({ 10.0, 0.3, 10.0 }), lr, "Right Filter Q 100%" },
-        { Control::lfq,       knob ({ 5.2, 0.3, 10.0 }), ms, "Mid Filter Q 50%" },
-        { Control::rfq,       knob ({ 0.3, 0.3, 10.0 }),  ms, "Side Filter Q 0%" },
-        { Control::satm,      knob ({ 2.5, 0.0, 10.0 }),  lr, "Mid Saturation / Distortion 25%" },
-        { Control::sat,       knob ({ 10.0, 0.0, 10.0 }), lr, "Side Saturation / Distortion 100%" },
+        { hintOf (&E::inputSlider), knob ({ 1.0, 0.0, 2.0 }), lr, "Input Volume 50%" },
+        { hintOf (&E::outputSlider), knob ({ 2.0, 0.0, 2.0 }), lr, "Output Volume 100%" },
+        { hintOf (&E::feedbackSlider), knob ({ 0.333, 0.0, 1.0 }), lr, "Feedback 33%" },
+        { hintOf (&E::midvolSlider), knob ({ 0.0, 0.0, 2.0 }), lr, "Mid Volume 0%" },
+        { hintOf (&E::sidevolSlider), knob ({ 1.5, 0.0, 2.0 }), lr, "Side Volume 75%" },
+        { hintOf (&E::delaymixSlider), knob ({ 1.0, 0.0, 1.0 }), lr, "Delay Mix 100%" },
+        { hintOf (&E::lfqSlider), knob ({ 0.3, 0.3, 10.0 }), lr, "Left Filter Q 0%" },
+        { hintOf (&E::rfqSlider), knob ({ 10.0, 0.3, 10.0 }), lr, "Right Filter Q 100%" },
+        { hintOf (&E::lfqSlider), knob ({ 5.2, 0.3, 10.0 }), ms, "Mid Filter Q 50%" },
+        { hintOf (&E::rfqSlider), knob ({ 0.3, 0.3, 10.0 }), ms, "Side Filter Q 0%" },
+        { hintOf (&E::satmSlider), knob ({ 2.5, 0.0, 10.0 }), lr, "Mid Saturation / Distortion 25%" },
+        { hintOf (&E::satSlider), knob ({ 10.0, 0.0, 10.0 }), lr, "Side Saturation / Distortion 100%" },
 
         // scope knobs and fixed texts
-        { Control::buff,      knob ({ 1024.0, 0.0, 4096.0 }), lr, "Buffer Size 1024 pts" },
-        { Control::buff,      knob ({ 511.9, 0.0, 4096.0 }),  lr, "Buffer Size 511 pts" },
-        { Control::scale,     knob ({ 0.16, 0.01, 1.0 }),     lr, "Scope Size" },
-        { Control::col,       knob ({ 0.25, 0.0, 1.0 }),      lr, "Scope Colour (RMB Colour Scheme)" },
-        { Control::thick,     knob ({ 2.0, 1.0, 5.0 }),       lr, "Scope Thickness (RMB Rainbow Scope)" },
-        { Control::hide,      toggle (false), lr, "Hide UI" },
-        { Control::reset,     toggle (false), lr, "Reset State" },
-        { Control::save,      toggle (false), lr, "Save Preset" },
-        { Control::load,      toggle (false), lr, "Load Preset" },
-        { Control::fxvs,      toggle (true),  lr, "Toggle Scope Controls" },
+        { hintOf (&E::buffSlider), knob ({ 1024.0, 0.0, 4096.0 }), lr, "Buffer Size 1024 pts" },
+        { hintOf (&E::buffSlider), knob ({ 511.9, 0.0, 4096.0 }), lr, "Buffer Size 511 pts" },
+        { hintOf (&E::scaleSlider), knob ({ 0.16, 0.01, 1.0 }), lr, "Scope Size" },
+        { hintOf (&E::colSlider), knob ({ 0.25, 0.0, 1.0 }), lr, "Scope Colour (RMB Colour Scheme)" },
+        { hintOf (&E::thickSlider), knob ({ 2.0, 1.0, 5.0 }), lr, "Scope Thickness (RMB Rainbow Scope)" },
+        { hintOf (&E::hideButton), toggle (false), lr, "Hide UI" },
+        { hintOf (&E::resetButton), toggle (false), lr, "Reset State" },
+        { hintOf (&E::saveButton), toggle (false), lr, "Save Preset" },
+        { hintOf (&E::loadButton), toggle (false), lr, "Load Preset" },
+        { hintOf (&E::fxvsButton), toggle (true), lr, "Toggle Scope Controls" },
 
         // on/off
-        { Control::dsp,         toggle (true),  lr, "DSP OFF" },
-        { Control::dsp,         toggle (false), lr, "DSP ON" },
-        { Control::midside,     toggle (true),  lr, "Mid/Side" },
-        { Control::midside,     toggle (false), lr, "Left/Right" },
-        { Control::lineEllipse, toggle (true),  lr, "Scope Line Mode" },
-        { Control::lineEllipse, toggle (false), lr, "Scope Ellipse Mode" },
-        { Control::glow,        toggle (true),  lr, "Glow Off" },
-        { Control::glow,        toggle (false), lr, "Glow On" },
-        { Control::pass,        toggle (true),  lr, "Signal Pass Through OFF" },
-        { Control::pass,        toggle (false), lr, "Signal Pass Through ON" },
-        { Control::linkf,       toggle (true),  lr, "Link Filters = ON" },
-        { Control::linkf,       toggle (false), lr, "Link Filters = OFF" },
-        { Control::linkd,       toggle (true),  lr, "Link Delay = ON" },
-        { Control::linkd,       toggle (false), lr, "Link Delay = OFF" },
+        { hintOf (&E::dspButton), toggle (true), lr, "DSP OFF" },
+        { hintOf (&E::dspButton), toggle (false), lr, "DSP ON" },
+        { hintOf (&E::midsideButton), toggle (true), lr, "Mid/Side" },
+        { hintOf (&E::midsideButton), toggle (false), lr, "Left/Right" },
+        { hintOf (&E::lineEllipseButton), toggle (true), lr, "Scope Line Mode" },
+        { hintOf (&E::lineEllipseButton), toggle (false), lr, "Scope Ellipse Mode" },
+        { hintOf (&E::glowButton), toggle (true), lr, "Glow Off" },
+        { hintOf (&E::glowButton), toggle (false), lr, "Glow On" },
+        { hintOf (&E::passButton), toggle (true), lr, "Signal Pass Through OFF" },
+        { hintOf (&E::passButton), toggle (false), lr, "Signal Pass Through ON" },
+        { hintOf (&E::linkfButton), toggle (true), lr, "Link Filters = ON" },
+        { hintOf (&E::linkfButton), toggle (false), lr, "Link Filters = OFF" },
+        { hintOf (&E::linkdButton), toggle (true), lr, "Link Delay = ON" },
+        { hintOf (&E::linkdButton), toggle (false), lr, "Link Delay = OFF" },
 
         // presets
-        { Control::nextPreset, toggle (false), view (false, false, "1NIT"), "> Preset: 1NIT" },
-        { Control::prevPreset, toggle (false), view (false, false, "Wide"), "< Preset: Wide" },
-        { Control::nextPreset, toggle (false), view (false, true, "INIT"),  "> Preset: INIT" },
+        { hintOf (&E::nextPresetButton), toggle (false), view (false, false, "1NIT"), "> Preset: 1NIT" },
+        { hintOf (&E::prevPresetButton), toggle (false), view (false, false, "Wide"), "< Preset: Wide" },
+        { hintOf (&E::nextPresetButton), toggle (false), view (false, true, "INIT"), "> Preset: INIT" },
 
         // pan
-        { Control::pan, knob ({ 0.0, -1.0, 1.0 }),     lr, "Pan = Center" },
-        { Control::pan, knob ({ 0.5, -1.0, 1.0 }),     lr, "Pan = 50% Right" },
-        { Control::pan, knob ({ -0.25, -1.0, 1.0 }),   lr, "Pan = 25% Left" },
-        { Control::pan, knob ({ 1.0, -1.0, 1.0 }),     lr, "Pan = 100% Right" },
-        { Control::pan, knob ({ 0.0005, -1.0, 1.0 }),  lr, none },
-        { Control::pan, knob ({ -0.001, -1.0, 1.0 }),  lr, none },
-        { Control::pan, knob ({ 0.0015, -1.0, 1.0 }),  lr, "Pan = 0% Right" },
+        { hintOf (&E::panSlider), knob ({ 0.0, -1.0, 1.0 }), lr, "Pan = Center" },
+        { hintOf (&E::panSlider), knob ({ 0.5, -1.0, 1.0 }), lr, "Pan = 50% Right" },
+        { hintOf (&E::panSlider), knob ({ -0.25, -1.0, 1.0 }), lr, "Pan = 25% Left" },
+        { hintOf (&E::panSlider), knob ({ 1.0, -1.0, 1.0 }), lr, "Pan = 100% Right" },
+        { hintOf (&E::panSlider), knob ({ 0.0005, -1.0, 1.0 }), lr, none },
+        { hintOf (&E::panSlider), knob ({ -0.001, -1.0, 1.0 }), lr, none },
+        { hintOf (&E::panSlider), knob ({ 0.0015, -1.0, 1.0 }), lr, "Pan = 0% Right" },
 
         // width
-        { Control::width, knob ({ 0.0, 0.0, 2.0 }), lr, "Stereo Width MONO" },
-        { Control::width, knob ({ 1.0, 0.0, 2.0 }), lr, "Stereo Width 0%" },
-        { Control::width, knob ({ 2.0, 0.0, 2.0 }), lr, "Stereo Width 100%" },
-        { Control::width, knob ({ 0.5, 0.0, 2.0 }), lr, "Stereo Width -50%" },
+        { hintOf (&E::widthSlider), knob ({ 0.0, 0.0, 2.0 }), lr, "Stereo Width MONO" },
+        { hintOf (&E::widthSlider), knob ({ 1.0, 0.0, 2.0 }), lr, "Stereo Width 0%" },
+        { hintOf (&E::widthSlider), knob ({ 2.0, 0.0, 2.0 }), lr, "Stereo Width 100%" },
+        { hintOf (&E::widthSlider), knob ({ 0.5, 0.0, 2.0 }), lr, "Stereo Width -50%" },
 
         // delay times
-        { Control::delaysam,  knob ({ 12.5, 0.0, 250.0 }),  ms, "Mid Delay Time 12.5 ms" },
-        { Control::delaysamr, knob ({ 250.0, 0.0, 250.0 }), ms, "Side Delay Time 250 ms" },
-        { Control::delaysam,  knob ({ 0.0, 0.0, 250.0 }),   lr, "Left Delay Time 0 ms" },
-        { Control::delaysamr, knob ({ 3.27, 0.0, 250.0 }),  lr, "Right Delay Time 3.27 ms" },
+        { hintOf (&E::delaysamSlider), knob ({ 12.5, 0.0, 250.0 }), ms, "Mid Delay Time 12.5 ms" },
+        { hintOf (&E::delaysamrSlider), knob ({ 250.0, 0.0, 250.0 }), ms, "Side Delay Time 250 ms" },
+        { hintOf (&E::delaysamSlider), knob ({ 0.0, 0.0, 250.0 }), lr, "Left Delay Time 0 ms" },
+        { hintOf (&E::delaysamrSlider), knob ({ 3.27, 0.0, 250.0 }), lr, "Right Delay Time 3.27 ms" },
 
         // frequency knobs read their help text, which holds the integer frequency
-        { Control::leftphase,     knob ({ 20000.0, 20.0, 20000.0, "20000" }), lr, "Left Filter 20000 hz" },
-        { Control::rightphase,    knob ({ 440.0, 20.0, 20000.0, "440" }),     lr, "Right Filter 440 hz" },
-        { Control::leftphase,     knob ({ 700.0, 20.0, 20000.0, "700" }),     ms, "Mid Filter 700 hz" },
-        { Control::rightphase,    knob ({ 700.0, 20.0, 20000.0, "700" }),     ms, "Side Filter 700 hz" },
-        { Control::leftphasehp,   knob ({ 20.0, 20.0, 20000.0, "20" }),       ms, "Mid Filter 20 hz" },
-        { Control::rightphasehp,  knob ({ 20.0, 20.0, 20000.0, "20" }),       lr, "Right Filter 20 hz" },
-        { Control::leftphaselp,   knob ({ 900.0, 20.0, 20000.0, "900" }),     lr, "Left Filter 900 hz" },
-        { Control::rightphaselp,  knob ({ 900.0, 20.0, 20000.0, "900" }),     lr, "Right Filter 900 hz" },
-        { Control::leftphasebp,   knob ({ 700.0, 20.0, 20000.0, "700" }),     lr, "Left Filter 700 hz" },
-        { Control::rightphasenot, knob ({ 700.0, 20.0, 20000.0, "700" }),     lr, "Right Filter 700 hz" },
+        { hintOf (&E::leftphaseSlider), knob ({ 20000.0, 20.0, 20000.0, "20000" }), lr, "Left Filter 20000 hz" },
+        { hintOf (&E::rightphaseSlider), knob ({ 440.0, 20.0, 20000.0, "440" }), lr, "Right Filter 440 hz" },
+        { hintOf (&E::leftphaseSlider), knob ({ 700.0, 20.0, 20000.0, "700" }), ms, "Mid Filter 700 hz" },
+        { hintOf (&E::rightphaseSlider), knob ({ 700.0, 20.0, 20000.0, "700" }), ms, "Side Filter 700 hz" },
+        { hintOf (&E::leftphasehpSlider), knob ({ 20.0, 20.0, 20000.0, "20" }), ms, "Mid Filter 20 hz" },
+        { hintOf (&E::rightphasehpSlider), knob ({ 20.0, 20.0, 20000.0, "20" }), lr, "Right Filter 20 hz" },
+        { hintOf (&E::leftphaselpSlider), knob ({ 900.0, 20.0, 20000.0, "900" }), lr, "Left Filter 900 hz" },
+        { hintOf (&E::rightphaselpSlider), knob ({ 900.0, 20.0, 20000.0, "900" }), lr, "Right Filter 900 hz" },
+        { hintOf (&E::leftphasebpSlider), knob ({ 700.0, 20.0, 20000.0, "700" }), lr, "Left Filter 700 hz" },
+        { hintOf (&E::rightphasenotSlider), knob ({ 700.0, 20.0, 20000.0, "700" }), lr, "Right Filter 700 hz" },
         // the choice for mid/side mode: these read like the all-pass and high-pass knobs
-        { Control::leftphaselp,   knob ({ 900.0, 20.0, 20000.0, "900" }),     ms, "Mid Filter 900 hz" },
-        { Control::rightphaselp,  knob ({ 900.0, 20.0, 20000.0, "900" }),     ms, "Side Filter 900 hz" },
-        { Control::leftphasenot,  knob ({ 700.0, 20.0, 20000.0, "700" }),     ms, "Mid Filter 700 hz" },
-        { Control::rightphasebp,  knob ({ 700.0, 20.0, 20000.0, "700" }),     ms, "Side Filter 700 hz" },
+        { hintOf (&E::leftphaselpSlider), knob ({ 900.0, 20.0, 20000.0, "900" }), ms, "Mid Filter 900 hz" },
+        { hintOf (&E::rightphaselpSlider), knob ({ 900.0, 20.0, 20000.0, "900" }), ms, "Side Filter 900 hz" },
+        { hintOf (&E::leftphasenotSlider), knob ({ 700.0, 20.0, 20000.0, "700" }), ms, "Mid Filter 700 hz" },
+        { hintOf (&E::rightphasebpSlider), knob ({ 700.0, 20.0, 20000.0, "700" }), ms, "Side Filter 700 hz" },
 
         // type knobs read their help text, which holds the type name
-        { Control::filtersel, knob ({ 3.0, 0.0, 4.0, "BAND PASS" }), lr, "Filter Type = BAND PASS" },
-        { Control::midsel,    knob ({ 4.0, 0.0, 5.0, "CRUSH" }),     lr, "Mid Distortion Type = CRUSH" },
-        { Control::sidsel,    knob ({ 0.0, 0.0, 5.0, "SOFT" }),      ms, "Side Distortion Type = SOFT" },
+        { hintOf (&E::filterselSlider), knob ({ 3.0, 0.0, 4.0, "BAND PASS" }), lr, "Filter Type = BAND PASS" },
+        { hintOf (&E::midselSlider), knob ({ 4.0, 0.0, 5.0, "CRUSH" }), lr, "Mid Distortion Type = CRUSH" },
+        { hintOf (&E::sidselSlider), knob ({ 0.0, 0.0, 5.0, "SOFT" }), ms, "Side Distortion Type = SOFT" },
 
         // hidden interface: the first table still shows, the rest does not
-        { Control::input,     knob ({ 1.0, 0.0, 2.0 }),  view (false, true), "Input Volume 50%" },
-        { Control::pan,       knob ({ 0.5, -1.0, 1.0 }), view (false, true), "Pan = 50% Right" },
-        { Control::hide,      toggle (true),             view (false, true), "Hide UI" },
-        { Control::width,     knob ({ 1.0, 0.0, 2.0 }),  view (false, true), none },
-        { Control::delaysam,  knob ({ 12.5, 0.0, 250.0 }), view (true, true), none },
-        { Control::leftphase, knob ({ 700.0, 20.0, 20000.0, "700" }), view (false, true), none },
-        { Control::lfq,       knob ({ 0.3, 0.3, 10.0 }), view (false, true), none },
-        { Control::filtersel, knob ({ 3.0, 0.0, 4.0, "BAND PASS" }), view (false, true), none },
-        { Control::linkd,     toggle (true),             view (false, true), none },
+        { hintOf (&E::inputSlider), knob ({ 1.0, 0.0, 2.0 }), view (false, true), "Input Volume 50%" },
+        { hintOf (&E::panSlider), knob ({ 0.5, -1.0, 1.0 }), view (false, true), "Pan = 50% Right" },
+        { hintOf (&E::hideButton), toggle (true), view (false, true), "Hide UI" },
+        { hintOf (&E::widthSlider), knob ({ 1.0, 0.0, 2.0 }), view (false, true), none },
+        { hintOf (&E::delaysamSlider), knob ({ 12.5, 0.0, 250.0 }), view (true, true), none },
+        { hintOf (&E::leftphaseSlider), knob ({ 700.0, 20.0, 20000.0, "700" }), view (false, true), none },
+        { hintOf (&E::lfqSlider), knob ({ 0.3, 0.3, 10.0 }), view (false, true), none },
+        { hintOf (&E::filterselSlider), knob ({ 3.0, 0.0, 4.0, "BAND PASS" }), view (false, true), none },
+        { hintOf (&E::linkdButton), toggle (true), view (false, true), none },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (hintText (c.control, c.state, c.view), c.expected)
-            << "control " << (int) c.control << ", value " << c.state.value;
+        EXPECT_EQ (hintText (c.hint, c.state, c.view), c.expected)
+            << "hint \"" << c.hint.text << "\", value " << c.state.value;
 }
 
 TEST (StatusText, VersionHintUsesTheBuildDate)
 {
     EXPECT_EQ (StatusText::versionText ("Apr 18 2025"), "v1.0 -BUILT- Apr 18 2025");
     EXPECT_EQ (StatusText::versionText(), StatusText::versionText (__DATE__));
-    EXPECT_EQ (hintText (Control::logo, {}, view (false, true)), StatusText::versionText());
+    EXPECT_EQ (hintText (hintOf (&E::logoButton), {}, view (false, true)), StatusText::versionText());
 
-    EXPECT_TRUE (StatusText::usesVersionFont (Control::logo));
-    EXPECT_FALSE (StatusText::usesVersionFont (Control::pan));
+    EXPECT_TRUE (StatusText::usesVersionFont (hintOf (&E::logoButton)));
+    EXPECT_FALSE (StatusText::usesVersionFont (hintOf (&E::panSlider)));
 }
 
-TEST (StatusText, EveryControlInTheDrawOrderOnceAndTheFirstTableNeverHidden)
+TEST (StatusText, EveryControlHasOneHintAndTheFirstTableIsNeverHidden)
 {
-    std::set<Control> seen;
+    int hints = 0;
 
-    for (auto control : StatusText::drawOrder)
-        EXPECT_TRUE (seen.insert (control).second) << (int) control;
+    for (const auto& row : ControlTable::controls())
+        if (row.hint.kind != StatusHint::Kind::none)
+            ++hints;
 
-    EXPECT_EQ (seen.size(), (size_t) Control::linkd + 1);
+    EXPECT_EQ (hints, 31 + 11 + 4) << "every knob, toggle and image button";
 
-    for (auto control : { Control::feedback, Control::buff, Control::hide, Control::nextPreset,
-                          Control::pan, Control::logo })
-        EXPECT_FALSE (StatusText::isHiddenWithInterface (control)) << (int) control;
+    for (const auto& hint : { hintOf (&E::feedbackSlider), hintOf (&E::buffSlider), hintOf (&E::hideButton),
+                              hintOf (&E::nextPresetButton), hintOf (&E::panSlider), hintOf (&E::logoButton),
+                              hintOf (&E::midvolSlider), hintOf (&E::resetButton) })
+        EXPECT_FALSE (hint.hiddenWithInterface) << hint.text;
 
-    for (auto control : { Control::width, Control::leftphase, Control::delaysamr, Control::rfq,
-                          Control::satm, Control::sidsel, Control::linkd })
-        EXPECT_TRUE (StatusText::isHiddenWithInterface (control)) << (int) control;
+    for (const auto& hint : { hintOf (&E::widthSlider), hintOf (&E::leftphaseSlider), hintOf (&E::rightphasenotSlider),
+                              hintOf (&E::delaysamrSlider), hintOf (&E::rfqSlider), hintOf (&E::satmSlider),
+                              hintOf (&E::sidselSlider), hintOf (&E::filterselSlider), hintOf (&E::linkdButton) })
+        EXPECT_TRUE (hint.hiddenWithInterface) << hint.text;
 }
 
 TEST (StatusText, NumberFormats)
@@ -284,10 +301,10 @@ TEST (StatusText, StateIsReadFromRealControls)
     EXPECT_DOUBLE_EQ (knobState.minimum, -1.0);
     EXPECT_DOUBLE_EQ (knobState.maximum, 1.0);
     EXPECT_EQ (knobState.helpText, "700");
-    EXPECT_EQ (hintText (Control::pan, knobState, view (false)), "Pan = 50% Right700");
+    EXPECT_EQ (hintText (hintOf (&E::panSlider), knobState, view (false)), "Pan = 50% Right700");
 
     juce::ToggleButton button;
     button.setToggleState (true, juce::dontSendNotification);
     EXPECT_TRUE (StatusText::stateOf (button).on);
-    EXPECT_EQ (hintText (Control::linkf, StatusText::stateOf (button), view (false)), "Link Filters = ON");
+    EXPECT_EQ (hintText (hintOf (&E::linkfButton), StatusText::stateOf (button), view (false)), "Link Filters = ON");
 }

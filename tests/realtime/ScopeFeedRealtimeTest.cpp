@@ -3,6 +3,8 @@
 #include "AllocationCounter.h"
 #include "helpers/ScopeTestEditor.h"
 
+#include <thread>
+
 namespace
 {
     constexpr int preparedBlock = 256;
@@ -80,4 +82,67 @@ TEST (RealtimeSafety, ScopeFeedNeverAllocates)
     ASSERT_TRUE (feed.isDemoPlaying());
     editor = std::make_unique<ScopeTestEditor> (host.processor);
     EXPECT_EQ (host.countAllocations (20), 0u) << "demo restarted, editor open";
+}
+
+TEST (RealtimeSafety, AudioThreadRunsOnWhileTheScopeIsHeldMidRead)
+{
+    Varnoktemp24AudioProcessor processor;
+    processor.prepareToPlay (48000.0, preparedBlock);
+    ScopeTestEditor editor (processor);
+    auto& scope = editor.scope;
+
+    constexpr int blocksWhileHeld = 200;
+    juce::WaitableEvent readerHeld, audioDone;
+    std::atomic<int> blocksDone { 0 };
+
+    // The message thread stops in the middle of copying the ring, as if pre-empted there,
+    // and stays stopped until the audio thread has finished its blocks (or gives up).
+    bool finishedWhileHeld = false;
+    scope.getRing().whileCopyingForTest = [&]
+    {
+        readerHeld.signal();
+        finishedWhileHeld = audioDone.wait (10000);
+    };
+
+    std::thread audio ([&]
+    {
+        readerHeld.wait (10000);
+        juce::AudioBuffer<float> block (2, preparedBlock);
+        juce::MidiBuffer midi;
+
+        for (int n = 0; n < blocksWhileHeld; ++n)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < preparedBlock; ++i)
+                    block.setSample (ch, i, 0.5f * std::sin (0.01f * (float) (n * preparedBlock + i) * (float) (ch + 1)));
+
+            processor.processBlock (block, midi);
+            ++blocksDone;
+        }
+
+        audioDone.signal();
+    });
+
+    // Something to copy first, so the read really has a middle.
+    {
+        juce::AudioBuffer<float> block (2, preparedBlock);
+        juce::MidiBuffer midi;
+        block.clear();
+        block.setSample (0, 0, 0.5f);
+        processor.processBlock (block, midi);
+    }
+
+    juce::Image image (juce::Image::ARGB, 400, 400, true);
+    {
+        juce::Graphics g (image);
+        scope.paint (g);
+    }
+
+    audio.join();
+    scope.getRing().whileCopyingForTest = nullptr;
+
+    EXPECT_TRUE (finishedWhileHeld) << "the audio thread waited for the reader: " << blocksDone.load()
+                                    << " of " << blocksWhileHeld << " blocks done";
+    EXPECT_EQ (blocksDone.load(), blocksWhileHeld);
+    EXPECT_EQ (scope.getPointCount(), scope.getRingLength()) << "the pairs kept coming while the reader was held";
 }

@@ -7,6 +7,8 @@
 #include "StereoHistogram.h"
 #include "WindowSeries.h"
 
+#include <ebur128.h>
+
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -367,5 +369,69 @@ TEST (AnalysisArguments, WhatTheReportAccepts)
             EXPECT_EQ (parsed.options.inputPath, row.inPath);
             EXPECT_EQ (parsed.options.outputPath, row.outPath);
         }
+    }
+}
+
+TEST (StereoAnalysis, TruePeakAgreesWithLibebur128)
+{
+    // libebur128 oversamples 4x below 96 kHz too; the two filters differ, the readings hardly.
+    Noise noise (5);
+    const Generator cases[] = {
+        [] (int i, float& l, float& r) { l = r = sine (i, rate / 4.0, 0.9f, 0.7); },
+        [] (int i, float& l, float& r) { l = sine (i, 9700.0, 0.8f, 0.3); r = sine (i, 15100.0, 0.5f); },
+        [&noise] (int, float& l, float& r) { l = noise.next (0.9f); r = noise.next (0.6f); },
+    };
+
+    // Faded in over 10 ms: a sine switched on at full level really does overshoot between its
+    // first samples, by an amount that depends on the meter's filter.
+    const auto fadedIn = [] (const Generator& generate)
+    {
+        return makeSignal (1.0, [&generate] (int i, float& l, float& r)
+        {
+            generate (i, l, r);
+            const auto gain = juce::jmin (1.0f, (float) i / (0.01f * (float) rate));
+            l *= gain;
+            r *= gain;
+        });
+    };
+
+    for (const auto& generate : cases)
+    {
+        const auto signal = fadedIn (generate);
+        const auto a = analyse (signal);
+
+        auto* meter = ebur128_init (2, (unsigned long) rate, EBUR128_MODE_TRUE_PEAK);
+        ASSERT_NE (meter, nullptr);
+        std::vector<float> interleaved;
+
+        for (int i = 0; i < signal.getNumSamples(); ++i)
+        {
+            interleaved.push_back (signal.getSample (0, i));
+            interleaved.push_back (signal.getSample (1, i));
+        }
+
+        ebur128_add_frames_float (meter, interleaved.data(), (size_t) signal.getNumSamples());
+
+        for (unsigned int ch = 0; ch < 2; ++ch)
+        {
+            double reference = 0.0;
+            ebur128_true_peak (meter, ch, &reference);
+            EXPECT_NEAR (a.signals[ch].truePeakDb, 20.0 * std::log10 (reference), 0.15) << "channel " << ch;
+        }
+
+        ebur128_destroy (&meter);
+    }
+
+    // High sines sampled off their crests read their amplitude, less at most what a 4x grid can
+    // miss: the crest half a fine step away, cos (pi f / 4 fs).
+    const auto highSines = analyse (fadedIn (cases[1]));
+    const std::pair<double, double> sines[] = { { 9700.0, 0.8 }, { 15100.0, 0.5 } };
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const auto [frequency, amplitude] = sines[ch];
+        const auto gridLoss = std::cos (juce::MathConstants<double>::pi * frequency / (4.0 * rate));
+        EXPECT_LE (highSines.signals[(size_t) ch].truePeakDb, 20.0 * std::log10 (amplitude) + 0.05);
+        EXPECT_GE (highSines.signals[(size_t) ch].truePeakDb, 20.0 * std::log10 (amplitude * gridLoss) - 0.02);
     }
 }

@@ -126,9 +126,9 @@ TEST (FactoryPresets, EightToTwelveCompletePresetsTheProjectReaderTakes)
     for (const auto& file : files)
     {
         SCOPED_TRACE (file.getFileName());
-        const auto tree = PresetStore::readPresetFile (file, processor.apvts.state.getType());
-        ASSERT_TRUE (tree.isValid());
-        EXPECT_EQ (tree.getNumChildren(), parameterCount);
+        const auto read = PresetStore::readPresetFile (file, processor.apvts.state.getType());
+        ASSERT_TRUE (read.ok()) << read.refusal;
+        EXPECT_EQ (read.tree.getNumChildren(), parameterCount);
 
         // Written as the plug-in writes its own presets.
         const auto bytes = file.loadFileAsString();

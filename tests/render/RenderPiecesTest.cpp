@@ -55,6 +55,17 @@ TEST (RenderArguments, DefaultsAndHelp)
         EXPECT_TRUE (parsed.ok()) << line;
         EXPECT_TRUE (parsed.options.showHelp) << line;
     }
+
+    for (const auto* line : { "--list-parameters", "a.wav --list-parameters --bogus" })
+    {
+        const auto parsed = parseRenderArguments (split (line));
+        EXPECT_TRUE (parsed.ok()) << line;
+        EXPECT_TRUE (parsed.options.listParameters) << line;
+    }
+
+    const auto wholeRate = parseRenderArguments (split ("a.wav b.wav --rate 44100.0"));
+    ASSERT_TRUE (wholeRate.ok()) << wholeRate.error;
+    EXPECT_EQ (wholeRate.options.rate, 44100.0);
 }
 
 TEST (RenderArguments, RejectsMalformedCommandLines)
@@ -73,6 +84,10 @@ TEST (RenderArguments, RejectsMalformedCommandLines)
         { "in.wav out.wav --rate 100",        "--rate expects" },
         { "in.wav out.wav --rate 1e9",        "--rate expects" },
         { "in.wav out.wav --rate fast",       "--rate expects" },
+        { "in.wav out.wav --rate 44100.5",    "--rate expects a whole number of Hz" },
+        { "in.wav out.wav --rate 0xbb80",     "--rate expects" },
+        { "in.wav out.wav --set width=0x2",   "is not a number" },
+        { "in.wav out.wav --set width=1e39",  "is not a number" },
         { "in.wav out.wav --set width",       "--set expects ID=VALUE" },
         { "in.wav out.wav --set =1",          "--set expects ID=VALUE" },
         { "in.wav out.wav --set width=",      "is not a number" },
@@ -142,7 +157,8 @@ TEST (RenderArguments, SettingsApplyOnlyWhenAllAreValid)
 
     Varnoktemp24AudioProcessor fresh;
     options.settings.push_back ({ "nosuch", "1", 1.0 });
-    EXPECT_EQ (applyParameterOptions (fresh.apvts, options), "unknown parameter ID 'nosuch'");
+    EXPECT_EQ (applyParameterOptions (fresh.apvts, options),
+               "unknown parameter ID 'nosuch' (calvetra-render --list-parameters shows them all)");
     EXPECT_FLOAT_EQ (plainValue (fresh, ParamID::width), 1.0f);
 }
 
@@ -172,12 +188,12 @@ TEST (RenderPreset, BadPresetsAreRefusedWithTheReason)
 {
     struct Case { const char* name; juce::String content; const char* messagePart; };
     const Case cases[] {
-        { "not XML",        "this is not xml at all",                                  "not an XML document" },
-        { "empty",          "",                                                        "not an XML document" },
+        { "not XML",        "this is not xml at all",                                  "line 1 is not plain preset XML" },
+        { "empty",          "",                                                        "it is empty" },
         { "wrong root",     "<Preset><PARAM id=\"width\" value=\"1\"/></Preset>",      "root element is 'Preset'" },
         { "unknown id",     presetXml ({ { "wideness", "1" } }),                       "unknown parameter ID 'wideness'" },
         { "no id",          "<Param><PARAM value=\"1\"/></Param>",                     "has no id" },
-        { "no value",       "<Param><PARAM id=\"width\"/></Param>",                    "'width' has no value" },
+        { "no value",       "<Param><PARAM id=\"width\"/></Param>",                    "PARAM 1 (id 'width') has no value" },
         { "text value",     presetXml ({ { ParamID::width, "wide" } }),                "not a number" },
         { "out of range",   presetXml ({ { ParamID::width, "3" } }),                   "width=3 is outside" },
         { "fraction",       presetXml ({ { ParamID::midsel, "1.5" } }),                "whole numbers" },
@@ -244,7 +260,7 @@ TEST (RenderOutputFormat, BitDepthFollowsTheInputWhereTheFormatAllows)
         EXPECT_EQ (chooseBitDepth (c.possible, c.inputBits), c.expected) << c.inputBits;
 
     juce::OggVorbisAudioFormat ogg;
-    EXPECT_EQ (ogg.getQualityOptions()[chooseOutputFormat (ogg, 16).qualityIndex], "192 kbps");
+    EXPECT_EQ (ogg.getQualityOptions()[chooseOutputFormat (ogg, 16, false).qualityIndex], "192 kbps");
 }
 
 TEST (RenderProgress, BarLineShowsTheFraction)

@@ -1,6 +1,13 @@
 #include "RenderTestUtils.h"
 
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 ScratchFolder::ScratchFolder()
 {
@@ -79,6 +86,7 @@ bool readAudioFile (const juce::File& file, DecodedAudio& result)
     result.samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
     result.sampleRate = reader->sampleRate;
     result.bitsPerSample = (int) reader->bitsPerSample;
+    result.floatingPoint = reader->usesFloatingPointData;
     result.formatName = reader->getFormatName();
     return reader->read (&result.samples, 0, (int) reader->lengthInSamples, 0, true, true);
 }
@@ -125,6 +133,83 @@ ToolRun runRenderTool (const juce::StringArray& args, bool wantStdErr)
     process.waitForProcessToFinish (60000);
     run.exitCode = (int) process.getExitCode();
     return run;
+}
+
+ToolRun runRenderToolWithStackLimit (const juce::StringArray& args, int stackKiB)
+{
+    juce::StringArray command { "/bin/sh", "-c", "ulimit -s " + juce::String (stackKiB) + " && exec \"$0\" \"$@\"",
+                                CALVETRA_RENDER_TOOL };
+    command.addArray (args);
+
+    ToolRun run;
+    juce::ChildProcess process;
+
+    if (! process.start (command, juce::ChildProcess::wantStdErr))
+        return run;
+
+    run.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
+BackgroundRender::BackgroundRender (const juce::StringArray& args, const juce::File& stderrFile)
+{
+    std::vector<std::string> storage { CALVETRA_RENDER_TOOL };
+
+    for (const auto& arg : args)
+        storage.push_back (arg.toStdString());
+
+    std::vector<char*> argv;
+
+    for (auto& arg : storage)
+        argv.push_back (arg.data());
+
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 2, stderrFile.getFullPathName().toRawUTF8(),
+                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = -1;
+
+    if (posix_spawn (&child, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+        pid = (int) child;
+
+    posix_spawn_file_actions_destroy (&actions);
+}
+
+BackgroundRender::~BackgroundRender()
+{
+    if (pid > 0)
+    {
+        ::kill (pid, SIGKILL);
+        ::waitpid (pid, nullptr, 0);
+    }
+}
+
+void BackgroundRender::sendSignal (int signalNumber)
+{
+    if (pid > 0)
+        ::kill (pid, signalNumber);
+}
+
+int BackgroundRender::waitForExitStatus (int timeoutMs)
+{
+    for (int waited = 0; pid > 0 && waited <= timeoutMs; waited += 10)
+    {
+        int status = 0;
+
+        if (::waitpid (pid, &status, WNOHANG) == pid)
+        {
+            pid = -1;
+            return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+        }
+
+        juce::Thread::sleep (10);
+    }
+
+    return -1;
 }
 
 void writeTextFile (const juce::File& file, const juce::String& text)

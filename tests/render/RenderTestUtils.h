@@ -2,6 +2,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <vector>
+
 // A fresh folder for one test, removed with everything in it when the test ends.
 class ScratchFolder
 {
@@ -21,6 +23,7 @@ struct DecodedAudio
     juce::AudioBuffer<float> samples;
     double sampleRate = 0.0;
     int bitsPerSample = 0;
+    bool floatingPoint = false;
     juce::String formatName;
 };
 
@@ -44,6 +47,27 @@ struct ToolRun
 
 // Runs the built renderer with the given arguments; collects stderr only, or stdout only.
 ToolRun runRenderTool (const juce::StringArray& args, bool wantStdErr = true);
+
+// The same under a stack limit (ulimit -s, in KiB), so a reader that recurses per nesting
+// level cannot pass by the luck of a large default stack.
+ToolRun runRenderToolWithStackLimit (const juce::StringArray& args, int stackKiB);
+
+// The renderer started in the background, stderr to a file, so a test can signal it.
+class BackgroundRender
+{
+public:
+    BackgroundRender (const juce::StringArray& args, const juce::File& stderrFile);
+    ~BackgroundRender();                        // kills it if still running
+
+    bool started() const { return pid > 0; }
+    void sendSignal (int signalNumber);
+
+    // The exit status, or -1 if it ended by a signal or did not end within the time.
+    int waitForExitStatus (int timeoutMs);
+
+private:
+    int pid = -1;
+};
 
 void writeTextFile (const juce::File& file, const juce::String& text);
 

@@ -290,6 +290,45 @@ TEST (RenderTool, HelpDocumentsTheOptions)
 
     for (const auto* word : { "Usage: calvetra-render IN OUT", "--preset FILE", "--set ID=VALUE",
                               "--block N", "--rate HZ", "mono",
-                              "--scope PNG", "--size N", "--demo", "long exposure" })
+                              "--scope PNG", "--size N", "--demo", "long exposure", "--list-parameters" })
         EXPECT_TRUE (run.output.contains (word)) << word;
+}
+
+TEST (RenderTool, ListsEveryParameterWithRangeDefaultAndUnit)
+{
+    const auto run = runRenderTool ({ "--list-parameters" }, false);
+    EXPECT_EQ (run.exitCode, 0);
+
+    const auto lines = juce::StringArray::fromLines (run.output.trimEnd());
+    ASSERT_EQ (lines.size(), 43) << run.output;   // a heading and the 42 parameters
+    EXPECT_TRUE (lines[0].startsWith ("ID")) << lines[0];
+
+    const auto rowFor = [&lines] (const juce::String& id)
+    {
+        for (const auto& line : lines)
+        {
+            if (line.upToFirstOccurrenceOf (" ", false, false) == id)
+            {
+                auto words = juce::StringArray::fromTokens (line, " ", "");
+                words.removeEmptyStrings();
+                return words.joinIntoString (" ");
+            }
+        }
+
+        return juce::String();
+    };
+
+    struct Case { const char* id; const char* row; };
+    const Case cases[] {
+        { "buff",        "buff Buffer 0 to 4096 1024 points" },
+        { "scale",       "scale Scale 0.01 to 1 0.16" },
+        { "width",       "width Width 0 to 2 1 factor" },
+        { "leftphaselp", "leftphaselp Left Filter LP 20 to 20000 20000 Hz" },
+        { "delaysamr",   "delaysamr Delay Right 0 to 250 0 ms" },
+        { "filtersel",   "filtersel Filter Type 0 to 4 0 whole number" },
+        { "linkd",       "linkd Link Delay 0 to 1 0 switch (0 off, 1 on)" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (rowFor (c.id), c.row) << c.id;
 }

@@ -46,13 +46,13 @@ namespace
 
         const auto path = output ? options.outputPath : options.inputPath;
         const auto file = resolve (path);
+        const auto prefix = "cannot read " + juce::String (output ? "output" : "input") + " '" + file.getFullPathName() + "': ";
         opened.name = path;
 
         if (! file.existsAsFile())
-            opened.error = "cannot read " + juce::String (output ? "output" : "input") + " '" + file.getFullPathName()
-                           + "': " + (file.isDirectory() ? "it is a folder" : "no such file");
+            opened.error = prefix + (file.isDirectory() ? "it is a folder" : "no such file");
         else if (opened.reader.reset (formats.createReaderFor (file)); opened.reader == nullptr)
-            opened.error = "cannot read input '" + file.getFullPathName() + "': not a readable WAV, AIFF, FLAC or Ogg Vorbis file";
+            opened.error = prefix + "not a readable WAV, AIFF, FLAC or Ogg Vorbis file";
 
         return opened;
     }
@@ -155,16 +155,23 @@ juce::String runAnalysis (const RenderOptions& options)
     if (const auto error = measure (*input.reader, "IN", input.name, plotting, progress, measured[0]); error.isNotEmpty())
         return error;
 
+    // OUT and the plot are moved into place together, once both are complete.
+    PendingOutputs pending;
+
     if (rendering)
     {
         progress.next();
-        const auto summary = renderFile (options, [&progress] (double fraction, double) { progress.update (fraction); });
+        const auto summary = renderFile (options, [&progress] (double fraction, double) { progress.update (fraction); },
+                                         &pending);
 
         if (! summary.ok())
             return summary.error;
 
         progress.next();
-        auto output = openInput (formats, options, true);
+        auto written = options;
+        written.outputPath = summary.writtenTo.getFullPathName();
+        auto output = openInput (formats, written, true);
+        output.name = options.outputPath;
 
         if (output.error.isNotEmpty())
             return output.error;
@@ -183,9 +190,17 @@ juce::String runAnalysis (const RenderOptions& options)
             rows.push_back ({ m.labelled.label + "   " + m.labelled.analysis.name, m.histogram.get(), m.series.get(),
                               StereoAnalysis::hopSeconds, StereoAnalysis::windowSeconds, m.labelled.analysis.isStereo() });
 
-        if (const auto error = writePng (drawAnalysisPlot (rows, palette), plotFile); error.isNotEmpty())
+        const auto temporary = pending.add (plotFile);
+
+        if (temporary == juce::File())
+            return "cannot write picture '" + plotFile.getFullPathName() + "': the path is too long";
+
+        if (const auto error = writePng (drawAnalysisPlot (rows, palette), temporary, plotFile); error.isNotEmpty())
             return error;
     }
+
+    if (const auto error = pending.commit(); error.isNotEmpty())
+        return "cannot write " + error;
 
     std::vector<LabelledAnalysis> files;
 

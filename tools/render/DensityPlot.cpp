@@ -126,16 +126,32 @@ namespace
         const auto windows = (double) row.series->windowCount();
         const auto bucketWindows = (double) row.series->windowsPerBucket();
 
+        const WindowSeries::Bucket* previous = nullptr;
+
         for (size_t i = 0; i < buckets.size(); ++i)
         {
             const auto& b = buckets[i];
 
             if (b.activeWindows == 0)
+            {
+                previous = nullptr;
                 continue;
+            }
 
             const auto x0 = box.getX() + (float) ((double) i * bucketWindows / windows) * box.getWidth();
             const auto x1 = box.getX() + (float) ((double) (i + 1) * bucketWindows / windows) * box.getWidth();
-            const auto [lo, hi] = range (b);
+            auto [lo, hi] = range (b);
+
+            // Reaching back to the previous window joins the bars into one trace.
+            if (previous != nullptr)
+            {
+                const auto [previousLo, previousHi] = range (*previous);
+                const auto joint = (previousLo + previousHi) * 0.5f;
+                lo = juce::jmin (lo, joint);
+                hi = juce::jmax (hi, joint);
+            }
+
+            previous = &b;
             const auto bar = [&] (float from, float to, juce::Colour colour)
             {
                 if (to < from)
@@ -227,12 +243,13 @@ juce::Image drawAnalysisPlot (const std::vector<PlotRow>& rows, const ColourSche
     juce::Image image (juce::Image::RGB, pictureWidth, height, true);
     juce::Graphics g (image);
 
-    const juce::Font face (EmbeddedFonts::makeDinTypeface());
+    const EmbeddedFonts::SharedFaces faces;
+    const juce::Font face (faces->din);
     const auto background = palette.backgroundColour;
     const auto ink = background.contrasting (0.85f);
     const Style style { background, ink, ink.withAlpha (0.3f), palette.traceColour,
                         juce::Colour (0xffff5a36).interpolatedWith (ink, 0.1f),
-                        face.withHeight (15.0f), face.withHeight (13.0f) };
+                        face.withHeight (15.0f), face.withHeight (14.0f) };
 
     g.fillAll (background);
 

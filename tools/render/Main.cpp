@@ -1,7 +1,11 @@
 #include "AnalysisRun.h"
+#include "ParameterList.h"
+#include "PendingOutputs.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
 #include "Renderer.h"
+
+#include "engine/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
 
@@ -37,8 +41,18 @@ int main (int argc, char* argv[])
         return 0;
     }
 
+    // An interrupted run leaves no half-written file behind.
+    removePendingOutputsOnSignals();
+
     // The parameter state relies on the message manager; this thread becomes its thread.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    if (parsed.options.listParameters)
+    {
+        Varnoktemp24AudioProcessor processor;
+        std::fputs (listParameters (processor.apvts).toRawUTF8(), stdout);
+        return 0;
+    }
 
     if (parsed.options.analyse)
     {

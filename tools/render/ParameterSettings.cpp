@@ -1,27 +1,45 @@
 #include "ParameterSettings.h"
 
+#include "engine/state/StateBlockValidator.h"
+#include "presets/PresetStore.h"
+
 #include <cmath>
+#include <map>
 
 namespace
 {
-    juce::String formatBound (float value)
-    {
-        if (value == std::floor (value))
-            return juce::String ((juce::int64) value);
-
-        return juce::String (value);
-    }
-
     juce::String rangeText (const juce::RangedAudioParameter& parameter)
     {
         const auto& range = parameter.getNormalisableRange();
-        return formatBound (range.start) + " to " + formatBound (range.end);
+        return formatPlainNumber (range.start) + " to " + formatPlainNumber (range.end);
     }
 
     void setPlainValue (juce::RangedAudioParameter& parameter, double value)
     {
         parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) value));
     }
+
+    juce::String unknownIdText (const juce::String& id)
+    {
+        return "unknown parameter ID '" + id + "' (calvetra-render --list-parameters shows them all)";
+    }
+}
+
+juce::String formatPlainNumber (double value)
+{
+    if (value == std::floor (value) && std::abs (value) < 1.0e15)
+        return juce::String ((juce::int64) value);
+
+    // Parameters hold floats: the fewest digits that give the same float back.
+    for (int digits = 6; digits < 9; ++digits)
+    {
+        const auto text = juce::String::formatted ("%.*g", digits, value);
+
+        if ((float) text.getDoubleValue() == (float) value)
+            return text;
+    }
+
+    return juce::String::formatted ("%.9g", value);
 }
 
 juce::String checkParameterValue (const juce::RangedAudioParameter& parameter, const juce::String& id,
@@ -42,63 +60,36 @@ juce::String checkParameterValue (const juce::RangedAudioParameter& parameter, c
 juce::String readPresetTree (const juce::File& file, const juce::AudioProcessorValueTreeState& state,
                              juce::ValueTree& tree)
 {
+    const auto read = PresetStore::readPresetFile (file, state.state.getType());
+
+    if (! read.ok())
+        return (read.unreadable ? "cannot read preset '" : "bad preset '") + file.getFullPathName() + "': "
+               + read.refusal;
+
+    // The plug-in takes what it can from a preset; a render states exactly what it used, so
+    // every element must name a parameter once, with a value it can take.
     const auto prefix = "bad preset '" + file.getFullPathName() + "': ";
+    std::map<juce::String, int> firstSeen;
 
-    if (! file.existsAsFile())
-        return "cannot read preset '" + file.getFullPathName() + "': no such file";
-
-    juce::XmlDocument document (file);
-    const auto xml = document.getDocumentElement();
-
-    if (xml == nullptr)
+    for (int i = 0; i < read.tree.getNumChildren(); ++i)
     {
-        const auto reason = document.getLastParseError();
-        return prefix + "not an XML document" + (reason.isNotEmpty() ? " (" + reason + ")" : juce::String());
-    }
-
-    if (! xml->hasTagName (state.state.getType().toString()))
-        return prefix + "the root element is '" + xml->getTagName() + "', expected '"
-               + state.state.getType().toString() + "'";
-
-    juce::StringArray seen;
-
-    for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
-    {
-        const auto id = child->getStringAttribute ("id");
-
-        if (id.isEmpty())
-            return prefix + "a PARAM element has no id";
-
+        const auto child = read.tree.getChild (i);
+        const auto id = child[StateTreeNames::idProperty].toString();
+        const auto value = (double) child[StateTreeNames::valueProperty];
+        const auto where = prefix + child.getType().toString() + " " + juce::String (i + 1) + ": ";
         auto* parameter = state.getParameter (id);
 
         if (parameter == nullptr)
-            return prefix + "unknown parameter ID '" + id + "'";
+            return where + unknownIdText (id);
 
-        if (seen.contains (id))
-            return prefix + "parameter '" + id + "' appears twice";
+        if (const auto [earlier, isFirst] = firstSeen.emplace (id, i + 1); ! isFirst)
+            return where + "parameter '" + id + "' appears twice (first as element " + juce::String (earlier->second) + ")";
 
-        seen.add (id);
-
-        if (! child->hasAttribute ("value"))
-            return prefix + "parameter '" + id + "' has no value";
-
-        const auto text = child->getStringAttribute ("value");
-        double value = 0.0;
-
-        if (! parseFiniteNumber (text, value))
-            return prefix + "parameter '" + id + "' has the value '" + text + "', which is not a number";
-
-        const auto error = checkParameterValue (*parameter, id, text, value);
-
-        if (error.isNotEmpty())
-            return prefix + error;
+        if (const auto error = checkParameterValue (*parameter, id, formatPlainNumber (value), value); error.isNotEmpty())
+            return where + error;
     }
 
-    tree = juce::ValueTree::fromXml (*xml);
-
-    if (! tree.isValid())
-        return prefix + "it does not hold a parameter state";
-
+    tree = read.tree;
     return {};
 }
 
@@ -120,7 +111,7 @@ juce::String applyParameterOptions (juce::AudioProcessorValueTreeState& state, c
         auto* parameter = state.getParameter (setting.id);
 
         if (parameter == nullptr)
-            return "unknown parameter ID '" + setting.id + "'";
+            return unknownIdText (setting.id);
 
         const auto error = checkParameterValue (*parameter, setting.id, setting.text, setting.value);
 
@@ -128,8 +119,9 @@ juce::String applyParameterOptions (juce::AudioProcessorValueTreeState& state, c
             return error;
     }
 
+    // The same completion the plug-in applies: parameters the preset leaves out take their defaults.
     if (presetTree.isValid())
-        state.replaceState (presetTree);
+        state.replaceState (PresetStore::completePresetTree (presetTree, state));
 
     for (const auto& setting : options.settings)
         setPlainValue (*state.getParameter (setting.id), setting.value);

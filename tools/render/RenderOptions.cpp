@@ -1,23 +1,18 @@
 #include "RenderOptions.h"
 
+#include "presets/PresetParser.h"
+
 #include <cmath>
-#include <cstdlib>
 
 bool parseFiniteNumber (const juce::String& text, double& result)
 {
-    const auto trimmed = text.trim();
+    // The grammar of preset files, so a value means the same on the command line and in a preset.
+    const auto value = PresetParser::parseDecimal (text);
 
-    if (trimmed.isEmpty() || trimmed != text)
+    if (! value.has_value())
         return false;
 
-    const auto utf8 = trimmed.toStdString();
-    char* end = nullptr;
-    const auto value = std::strtod (utf8.c_str(), &end);
-
-    if (end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
-        return false;
-
-    result = value;
+    result = *value;
     return true;
 }
 
@@ -66,10 +61,16 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
     juce::StringArray positional;
     bool sizeGiven = false;
 
-    // Asking for help wins over anything else on the line, however malformed.
+    // Asking for help or the parameter list wins over anything else on the line, however malformed.
     if (args.contains ("--help") || args.contains ("-h"))
     {
         options.showHelp = true;
+        return result;
+    }
+
+    if (args.contains ("--list-parameters"))
+    {
+        options.listParameters = true;
         return result;
     }
 
@@ -136,11 +137,14 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
             }
             else
             {
-                if (! parseFiniteNumber (value, options.rate)
-                     || options.rate < RenderOptions::minRate || options.rate > RenderOptions::maxRate)
-                    return failure ("--rate expects a sample rate from "
-                                    + juce::String ((int) RenderOptions::minRate) + " to "
-                                    + juce::String ((int) RenderOptions::maxRate) + " Hz, got '" + value + "'");
+                int hertz = 0;
+
+                if (! parseWholeNumber (value, hertz) || hertz < RenderOptions::minRate || hertz > RenderOptions::maxRate)
+                    return failure ("--rate expects a whole number of Hz from "
+                                    + juce::String (RenderOptions::minRate) + " to "
+                                    + juce::String (RenderOptions::maxRate) + ", got '" + value + "'");
+
+                options.rate = hertz;
             }
         }
         else if (arg == "--demo")
@@ -210,26 +214,30 @@ R"(Usage: calvetra-render IN OUT [--preset FILE] [--set ID=VALUE ...] [--block N
        calvetra-render --demo OUT [options as above]
        calvetra-render --analyze [--json] [--plot PNG] IN [OUT [options as above]]
        calvetra-render --analyze [--json] [--plot PNG] --demo [OUT [options as above]]
+       calvetra-render --list-parameters
 
 Runs an audio file through the Calvetra processor offline and writes the result.
 
   IN              WAV, AIFF, FLAC or Ogg Vorbis file, mono or stereo. A mono file runs
                   through the processor on a mono bus and gives a mono file.
   OUT             written in the format of its extension (.wav, .aif/.aiff, .flac, .ogg),
-                  at IN's bit depth where that format has it, else 24-bit; Ogg Vorbis is
-                  written at quality 0.6 (about 192 kbit/s). OUT has IN's length (at the
-                  output rate), so delay tails past the end are cut. The file is written
-                  aside in OUT's folder and moved over OUT only when complete.
+                  at IN's bit depth and sample type (integer or float) where that format
+                  has them, else 24-bit; Ogg Vorbis is written at quality 0.6 (about
+                  192 kbit/s). OUT has IN's length (at the output rate), so delay tails past
+                  the end are cut. OUT must not be IN (nor a link to it).
                   Before IN starts, one second of silence runs through the processor (not
                   written), so its parameter glides have settled at the first sample.
   --preset FILE   loads a preset file (XML with root "Param" and one "PARAM" element with
                   "id" and "value" per parameter) before any --set; parameters the preset
-                  leaves out take their defaults.
+                  leaves out take their defaults. It is read as the plug-in reads it (a
+                  regular file of at most 256 KiB, nested at most 32 levels), and every
+                  PARAM must name a known parameter once, with a value in its range.
   --set ID=VALUE  sets one parameter in its own units, e.g. --set width=1.5 or
                   --set leftphaselp=800; may be repeated, the last one wins. Values must lie
                   in the parameter's range; whole-number parameters take whole numbers.
+                  Values, here and in presets, are decimal numbers (1, -0.25, 2.5e3).
   --block N       processing block size in samples (1 to 65536, default 512).
-  --rate HZ       sample rate to process and write at (8000 to 384000). IN is resampled to
+  --rate HZ       sample rate to process and write at, whole Hz (8000 to 384000). IN is resampled to
                   it when it differs from IN's own rate; without --rate IN's rate is used.
   --scope PNG     also draws OUT's stereo image as the vector scope would, into a square PNG
                   picture: a long exposure of the whole file. The scope's ring (the "buff"
@@ -263,10 +271,16 @@ Runs an audio file through the Calvetra processor offline and writes the result.
   --plot PNG      also draws the report: per file, the density of its stereo image (L across,
                   R up, brightness by the logarithm of the pairs per pixel) beside its
                   correlation and balance over time, in the colours of the scheme parameters.
+  --list-parameters
+                  lists every parameter ID with its name, range, default and unit.
   --help, -h      shows this text.
 
 A progress bar appears on stderr when stderr is a terminal and IN is longer than
-ten seconds (also while analysing). On any error one line goes to stderr, OUT is left untouched and the exit
-status is 1 (2 for a malformed command line).
+ten seconds, for a report as for a render. Every output is written to a temporary file in
+its own folder and moved into place only when complete; a render moves OUT and its --scope
+picture into place together, once both are. On any error one line goes to stderr, the
+exit status is 1 (2 for a malformed command line) and a plain render leaves OUT and the
+picture untouched. Interrupted (SIGINT, SIGTERM), it removes its temporary files and exits
+with 130 or 143.
 )");
 }

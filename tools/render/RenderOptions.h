@@ -14,13 +14,14 @@ struct RenderOptions
 {
     static constexpr int defaultBlockSize = 512;
     static constexpr int maxBlockSize = 65536;
-    static constexpr double minRate = 8000.0;
-    static constexpr double maxRate = 384000.0;
+    static constexpr int minRate = 8000;
+    static constexpr int maxRate = 384000;
     static constexpr int defaultScopeSize = 800;
     static constexpr int minScopeSize = 16;
     static constexpr int maxScopeSize = 8192;
 
     bool showHelp = false;
+    bool listParameters = false;                // print the parameter table and nothing else
     juce::String inputPath, outputPath, presetPath;
     std::vector<ParameterSetting> settings;     // in command-line order; a later one wins
     int blockSize = defaultBlockSize;
@@ -44,7 +45,8 @@ struct ParseResult
 // Pure: reads the arguments (without the program name) and touches no file.
 ParseResult parseRenderArguments (const juce::StringArray& args);
 
-// Parses a whole string as a finite number; false for "", "1.5x", "nan" and the like.
+// Parses a whole string as a finite decimal number, by the grammar of preset files; false for
+// "", "1.5x", "nan", "0x2" and the like.
 bool parseFiniteNumber (const juce::String& text, double& result);
 
 juce::String renderUsageText();

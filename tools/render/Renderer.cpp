@@ -1,6 +1,7 @@
 #include "Renderer.h"
 #include "OutputFormat.h"
 #include "ParameterSettings.h"
+#include "PendingOutputs.h"
 #include "ScopeExposure.h"
 
 #include "engine/feed/DemoClip.h"
@@ -104,16 +105,63 @@ namespace
     }
 }
 
-RenderSummary renderFile (const RenderOptions& options, const RenderProgress& progress)
+RenderSummary renderFile (const RenderOptions& options, const RenderProgress& progress, PendingOutputs* keepPending)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
 
     const auto inFile = resolve (options.inputPath);
     const auto outFile = resolve (options.outputPath);
+    const auto presetFile = options.presetPath.isNotEmpty() ? resolve (options.presetPath) : juce::File();
     const auto inPrefix = options.useDemo ? juce::String ("cannot read the demo clip: ")
                                           : "cannot read input '" + inFile.getFullPathName() + "': ";
     const auto outPrefix = "cannot write output '" + outFile.getFullPathName() + "': ";
+
+    auto* outFormat = formats.findFormatForFileExtension (outFile.getFileExtension());
+
+    if (outFormat == nullptr)
+        return failure (outPrefix + "unknown file type '" + outFile.getFileExtension()
+                        + "' (use .wav, .aif, .aiff, .flac or .ogg)");
+
+    if (const auto error = checkOutputLocation (outFile); error.isNotEmpty())
+        return failure (error);
+
+    const auto scopeFile = options.scopePath.isNotEmpty() ? resolve (options.scopePath) : juce::File();
+    const auto scopePrefix = "cannot write picture '" + scopeFile.getFullPathName() + "': ";
+
+    if (scopeFile != juce::File())
+    {
+        if (! scopeFile.hasFileExtension ("png"))
+            return failure (scopePrefix + "it must end in .png");
+
+        if (const auto error = checkOutputLocation (scopeFile); error.isNotEmpty())
+            return failure (error.replace ("cannot write output", "cannot write picture"));
+    }
+
+    // Before anything is read: an output written over an input would destroy it.
+    const auto sameFile = [] (const juce::File& a, const juce::File& b)
+    {
+        return a != juce::File() && b != juce::File() && (a == b || isSameExistingFile (a, b));
+    };
+
+    const auto overwrittenInput = [&] (const juce::File& output) -> juce::String
+    {
+        if (! options.useDemo && sameFile (output, inFile))
+            return "it is the input file";
+
+        if (sameFile (output, presetFile))
+            return "it is the preset file";
+
+        return {};
+    };
+
+    if (const auto why = overwrittenInput (outFile); why.isNotEmpty())
+        return failure (outPrefix + why + " (by name or through a link); choose another name");
+
+    if (const auto why = sameFile (scopeFile, outFile) ? juce::String ("it is the output file") : overwrittenInput (scopeFile);
+        why.isNotEmpty())
+        return failure (scopePrefix + why + " (by name or through a link); choose another name");
+
     std::unique_ptr<juce::AudioFormatReader> reader;
 
     if (options.useDemo)
@@ -148,26 +196,6 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
     if (! (reader->sampleRate > 0.0))
         return failure (inPrefix + "it has no valid sample rate");
 
-    auto* outFormat = formats.findFormatForFileExtension (outFile.getFileExtension());
-
-    if (outFormat == nullptr)
-        return failure (outPrefix + "unknown file type '" + outFile.getFileExtension()
-                        + "' (use .wav, .aif, .aiff, .flac or .ogg)");
-
-    if (const auto error = checkOutputLocation (outFile); error.isNotEmpty())
-        return failure (error);
-
-    const auto scopeFile = options.scopePath.isNotEmpty() ? resolve (options.scopePath) : juce::File();
-
-    if (scopeFile != juce::File())
-    {
-        if (! scopeFile.hasFileExtension ("png"))
-            return failure ("cannot write picture '" + scopeFile.getFullPathName() + "': it must end in .png");
-
-        if (const auto error = checkOutputLocation (scopeFile); error.isNotEmpty())
-            return failure (error.replace ("cannot write output", "cannot write picture"));
-    }
-
     Varnoktemp24AudioProcessor processor;
 
     if (const auto error = applyParameterOptions (processor.apvts, options); error.isNotEmpty())
@@ -180,8 +208,15 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
     if (! prepareProcessor (processor, numChannels, outRate, blockSize))
         return failure (inPrefix + "the processor does not take " + juce::String (numChannels) + " channels");
 
-    juce::TemporaryFile temp (outFile);
-    auto fileStream = temp.getFile().createOutputStream();
+    PendingOutputs ownPending;
+    auto& pending = keepPending != nullptr ? *keepPending : ownPending;
+    const auto tempOut = pending.add (outFile);
+    const auto tempScope = scopeFile != juce::File() ? pending.add (scopeFile) : juce::File();
+
+    if (tempOut == juce::File() || (scopeFile != juce::File() && tempScope == juce::File()))
+        return failure (outPrefix + "the path is too long");
+
+    auto fileStream = tempOut.createOutputStream();
 
     if (fileStream == nullptr || ! fileStream->openedOk())
     {
@@ -190,18 +225,14 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
     }
 
     bool writeFailed = false;
-    auto stream = std::make_unique<CheckedFileStream> (std::move (fileStream), writeFailed);
+    std::unique_ptr<juce::OutputStream> stream = std::make_unique<CheckedFileStream> (std::move (fileStream), writeFailed);
 
-    const auto choice = chooseOutputFormat (*outFormat, (int) reader->bitsPerSample);
-    std::unique_ptr<juce::AudioFormatWriter> writer (outFormat->createWriterFor (stream.get(), outRate,
-                                                                                 (unsigned int) numChannels,
-                                                                                 choice.bitsPerSample, {},
-                                                                                 choice.qualityIndex));
+    const auto choice = chooseOutputFormat (*outFormat, (int) reader->bitsPerSample, reader->usesFloatingPointData);
+    auto writer = createOutputWriter (*outFormat, stream, outRate, numChannels, choice);
+
     if (writer == nullptr)
         return failure (outPrefix + outFormat->getFormatName() + " cannot hold " + juce::String (numChannels)
                         + " channel(s) at " + juce::String (outRate) + " Hz");
-
-    stream.release();   // the writer owns it now
 
     juce::AudioFormatReaderSource readerSource (reader.get(), false);
     juce::ResamplingAudioSource resampler (&readerSource, false, numChannels);
@@ -252,14 +283,17 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
     if (writeFailed)
         return failure (outPrefix + "writing failed (is the disk full?)");
 
-    if (! temp.overwriteTargetFileWithTemporary())
-        return failure (outPrefix + "the finished file could not be moved into place");
-
     if (exposure != nullptr)
-        if (const auto error = writePng (exposure->finish(), scopeFile); error.isNotEmpty())
+        if (const auto error = writePng (exposure->finish(), tempScope, scopeFile); error.isNotEmpty())
             return failure (error);
 
+    // Only now, with every output complete, does any destination change.
+    if (keepPending == nullptr)
+        if (const auto error = pending.commit(); error.isNotEmpty())
+            return failure ("cannot write " + error);
+
     RenderSummary summary;
+    summary.writtenTo = keepPending != nullptr ? tempOut : outFile;
     summary.framesWritten = totalFrames;
     summary.sampleRate = outRate;
     summary.numChannels = numChannels;

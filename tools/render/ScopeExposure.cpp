@@ -1,4 +1,5 @@
 #include "ScopeExposure.h"
+#include "PendingOutputs.h"
 
 #include "editor/ColourSchemes.h"
 #include "engine/parameters/ParameterIDs.h"
@@ -78,30 +79,40 @@ const juce::Image& ScopeExposure::finish()
     return image;
 }
 
+juce::String writePng (const juce::Image& image, const juce::File& file, const juce::File& shownAs)
+{
+    const auto prefix = "cannot write picture '" + shownAs.getFullPathName() + "': ";
+    auto stream = file.createOutputStream();
+
+    if (stream == nullptr || ! stream->openedOk())
+        return prefix + "the folder is not writable";
+
+    juce::PNGImageFormat png;
+
+    if (! png.writeImageToStream (image, *stream))
+        return prefix + "writing failed (is the disk full?)";
+
+    stream->flush();
+
+    if (stream->getStatus().failed())
+        return prefix + "writing failed (is the disk full?)";
+
+    return {};
+}
+
 juce::String writePng (const juce::Image& image, const juce::File& file)
 {
-    const auto prefix = "cannot write picture '" + file.getFullPathName() + "': ";
-    juce::TemporaryFile temp (file);
+    PendingOutputs pending;
+    const auto temporary = pending.add (file);
 
-    {
-        auto stream = temp.getFile().createOutputStream();
+    if (temporary == juce::File())
+        return "cannot write picture '" + file.getFullPathName() + "': the path is too long";
 
-        if (stream == nullptr || ! stream->openedOk())
-            return prefix + "the folder is not writable";
+    if (const auto error = writePng (image, temporary, file); error.isNotEmpty())
+        return error;
 
-        juce::PNGImageFormat png;
-
-        if (! png.writeImageToStream (image, *stream))
-            return prefix + "writing failed (is the disk full?)";
-
-        stream->flush();
-
-        if (stream->getStatus().failed())
-            return prefix + "writing failed (is the disk full?)";
-    }
-
-    if (! temp.overwriteTargetFileWithTemporary())
-        return prefix + "the finished file could not be moved into place";
+    if (const auto error = pending.commit(); error.isNotEmpty())
+        return "cannot write picture " + error;
 
     return {};
 }

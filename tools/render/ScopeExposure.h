@@ -30,5 +30,9 @@ private:
     int ringLength = 1;
 };
 
+// Writes the picture to `file`; returns an error naming `shownAs` (the destination the file
+// will be moved to), or "".
+juce::String writePng (const juce::Image& image, const juce::File& file, const juce::File& shownAs);
+
 // Writes the picture aside and moves it over `file` when complete; returns an error or "".
 juce::String writePng (const juce::Image& image, const juce::File& file);

@@ -1,5 +1,7 @@
 #include "TruePeak.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <cmath>
 
 namespace
@@ -11,7 +13,9 @@ namespace
     // an odd length centred on a tap, so phase 0 returns the original samples unchanged.
     struct Phases
     {
-        float taps[TruePeak::factor][TruePeak::tapsPerPhase] {};
+        // Stored tap by tap, the phases side by side: the four outputs then build up as four
+        // independent sums the compiler can keep in one vector register.
+        alignas (16) float taps[TruePeak::tapsPerPhase][TruePeak::factor] {};
 
         Phases()
         {
@@ -39,12 +43,12 @@ namespace
                         h = sinc * std::cyl_bessel_i (0.0, beta * std::sqrt (1.0 - r * r)) / norm;
                     }
 
-                    taps[phase][j] = (float) h;
+                    taps[j][phase] = (float) h;
                     sum += h;
                 }
 
-                for (auto& t : taps[phase])
-                    t = (float) (t / sum);
+                for (auto& tap : taps)
+                    tap[phase] = (float) (tap[phase] / sum);
             }
         }
     };
@@ -66,13 +70,25 @@ void TruePeak::add (float sample)
     const auto* newest = history.data() + position;
     const auto& table = phases();
 
-    for (int phase = 0; phase < factor; ++phase)
+    // The four phases as the lanes of one vector (the compiler left alone sums each phase
+    // across the taps instead, one lane at a time).
+    using Lanes = juce::dsp::SIMDRegister<float>;
+    static_assert (factor % Lanes::size() == 0, "the phases fill whole vectors");
+    float loudest = 0.0f;
+
+    for (size_t first = 0; first < (size_t) factor; first += Lanes::size())
     {
-        float y = 0.0f;
+        auto sum = Lanes::expand (0.0f);
 
         for (int j = 0; j < tapsPerPhase; ++j)
-            y += table.taps[phase][j] * newest[j];
+            sum += Lanes::fromRawArray (table.taps[j] + first) * newest[j];
 
-        highest = std::fmax (highest, (double) std::abs (y));
+        float lanes alignas (Lanes::SIMDRegisterSize) [Lanes::size()];
+        sum.copyToRawArray (lanes);
+
+        for (size_t i = 0; i < Lanes::size(); ++i)
+            loudest = juce::jmax (loudest, std::abs (lanes[i]));
     }
+
+    highest = juce::jmax (highest, (double) loudest);
 }

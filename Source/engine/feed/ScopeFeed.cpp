@@ -1,7 +1,5 @@
 #include "engine/feed/ScopeFeed.h"
 
-#include "components/VectorScope.h"
-
 namespace
 {
     float channelDb (const juce::AudioBuffer<float>& buffer, int channel)
@@ -48,54 +46,56 @@ void ScopeFeed::release()
     demo.release();
 }
 
-void ScopeFeed::attachScope (vscope& scope) noexcept
+ScopeRing& ScopeFeed::openScope() noexcept
 {
-    const juce::SpinLock::ScopedLockType lock (scopeLock);
-    attachedScope = &scope;
+    ring.clear();
+    openScopes.fetch_add (1);
+    return ring;
 }
 
-void ScopeFeed::detachScope (vscope& scope) noexcept
+void ScopeFeed::closeScope() noexcept
 {
-    const juce::SpinLock::ScopedLockType lock (scopeLock);
-
-    if (attachedScope == &scope)
-        attachedScope = nullptr;
+    for (auto open = openScopes.load(); open > 0;)
+        if (openScopes.compare_exchange_weak (open, open - 1))
+            break;
 }
 
 void ScopeFeed::process (const juce::AudioBuffer<float>& output) noexcept
 {
     const auto numSamples = output.getNumSamples();
+    const auto scopeOpen = openScopes.load (std::memory_order_relaxed) > 0;
 
-    {
-        // Held for the whole block, so the scope cannot be detached (and destroyed) under us.
-        const juce::SpinLock::ScopedLockType lock (scopeLock);
-        auto* target = attachedScope;
+    feedDemo (scopeOpen, numSamples);
 
-        feedDemo (target, numSamples);
-
-        if (target != nullptr && output.getNumChannels() >= 2 && numSamples > 0)
-            target->pushPoints (output.getReadPointer (0), output.getReadPointer (1), numSamples);
-    }
+    if (scopeOpen && output.getNumChannels() >= 2 && numSamples > 0)
+        ring.push (output.getReadPointer (0), output.getReadPointer (1), numSamples);
 
     updateMeters (output);
 }
 
-void ScopeFeed::feedDemo (vscope* target, int numSamples) noexcept
+void ScopeFeed::feedDemo (bool scopeOpen, int numSamples) noexcept
 {
-    // The clip keeps playing with no scope attached, so a reopened editor sees the rest of it.
     if (! demo.isPlaying())
         return;
 
+    // Unseen, the clip only moves on, so a scope opened later shows the rest of it.
+    if (! scopeOpen)
+    {
+        demo.skip (numSamples);
+        return;
+    }
+
+    constexpr int chunk = 256;
+    float left[chunk], right[chunk];
+
     for (int done = 0; done < numSamples;)
     {
-        const auto count = demo.read (numSamples - done);
+        const auto count = demo.render (left, right, juce::jmin (chunk, numSamples - done));
 
         if (count <= 0)
             break;
 
-        if (target != nullptr)
-            target->pushPoints (demo.getLeft(), demo.getRight(), count);
-
+        ring.push (left, right, count);
         done += count;
     }
 }

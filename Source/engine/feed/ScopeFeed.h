@@ -2,43 +2,41 @@
 
 #include "engine/feed/DemoClip.h"
 #include "engine/feed/MeterLevel.h"
-
-class vscope;
+#include "engine/feed/ScopeRing.h"
 
 /** What the engine hands to the editor: every output pair (and, while it plays, every pair
     of the demo clip) for the open editor's scope, and the four output levels for the meters.
 
-    Reaching the scope safely: the processor's active-editor pointer is cleared by the base
-    editor's destructor, which runs after the derived editor's members (its scope among
-    them) are gone, so it cannot tell the audio thread when to stop. Instead the editor
-    registers its scope here:
+    The pairs go into a ring that this feed owns and that lives as long as the processor, so
+    an editor can come and go at any time without the audio thread ever touching editor
+    memory or waiting for the message thread:
 
-        MyEditor::MyEditor (Processor& p) : ...  { ...; p.scopeFeed.attachScope (scope); }
-        MyEditor::~MyEditor()                   { processor.scopeFeed.detachScope (scope); ... }
+        MyEditor::MyEditor (Processor& p) : scope (p.scopeFeed.openScope()) { ... }
+        MyEditor::~MyEditor()                   { processor.scopeFeed.closeScope(); ... }
 
-    detachScope must be the first statement of the editor's destructor. It returns only when
-    no push into that scope is in progress and none can start. The audio thread takes the
-    same spin lock once per block, for the duration of that block's pushes; the message thread
-    holds it only to swap one pointer, so neither side waits long.
+    While no scope is open nothing is pushed and the demo clip only advances.
 */
 class ScopeFeed
 {
 public:
     ScopeFeed (juce::AudioFormatManager& formats, DemoClip::Bytes demoClip = DemoClip::embedded());
 
-    /** Audio thread, outside processing: allocates what process needs and restarts the clip. */
+    /** Audio thread, outside processing: restarts the clip. */
     void prepare (double sampleRate, int samplesPerBlock);
     void release();
 
     /** Audio thread, once at the end of each block with the final output: demo pairs, then
-        output pairs into the attached scope, then the meter levels. Any block size is
-        handled without allocating. */
+        output pairs into the ring while a scope is open, then the meter levels. Any block size
+        is handled without allocating or waiting. */
     void process (const juce::AudioBuffer<float>& output) noexcept;
 
-    /** Message thread; see the class comment. Attaching replaces any scope attached before;
-        detaching a scope that is no longer attached does nothing. */
-    void attachScope (vscope& scope) noexcept;
-    void detachScope (vscope& scope) noexcept;
+    /** Message thread: a scope starts showing the ring, which restarts empty; pairs flow into
+        it until the matching closeScope. Each open needs one close. */
+    ScopeRing& openScope() noexcept;
+    void closeScope() noexcept;
+
+    /** The ring the scope reads; its writer is process. */
+    ScopeRing& getRing() noexcept        { return ring; }
 
     /** Message thread: the logo's action. Plays the clip again if it has ended. */
     void restartDemo()                   { demo.restart(); }
@@ -48,13 +46,12 @@ public:
     MeterLevel levelLeft, levelRight, levelMid, levelSide;
 
 private:
-    void feedDemo (vscope* target, int numSamples) noexcept;
+    void feedDemo (bool scopeOpen, int numSamples) noexcept;
     void updateMeters (const juce::AudioBuffer<float>& output) noexcept;
 
     DemoClip demo;
-
-    juce::SpinLock scopeLock;
-    vscope* attachedScope = nullptr;
+    ScopeRing ring;
+    std::atomic<int> openScopes { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScopeFeed)
 };
