@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks in the given build folder: the processor in-process, then our
-# LV2 bundle against external plug-ins through the same hosting classes (Calf Stereo Tools from
+# Builds and runs the benchmarks in the given build folder: the processor and the editor's
+# painting in-process (under a private X server, since the status-hint case rests a pointer on
+# a knob), then our LV2 bundle against external plug-ins through the same hosting classes (Calf Stereo Tools from
 # Debian's calf-plugins unless --plugin names others). Extra arguments go to Google Benchmark
 # (e.g. --benchmark_filter=every); --plugin PATH_OR_URI goes to the comparison only.
 set -euo pipefail
@@ -28,7 +29,7 @@ if [[ "$(dpkg-query -W -f='${Status}' calf-plugins 2>/dev/null || true)" != "ins
 fi
 
 cmake --build "$build" --target calvetra-bench calvetra-bench-compare --parallel "$(nproc)"
-"$build/tools/bench/calvetra-bench" ${bench_args[@]+"${bench_args[@]}"}
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tools/bench/calvetra-bench" ${bench_args[@]+"${bench_args[@]}"}
 echo
 "$build/tools/bench-compare/calvetra-bench-compare" ${compare_args[@]+"${compare_args[@]}"}
 
@@ -36,3 +37,8 @@ echo
 echo
 cmake --build "$build" --target calvetra-preset-bench --parallel "$(nproc)"
 "$build/tools/preset-bench/calvetra-preset-bench" ${bench_args[@]+"${bench_args[@]}"}
+
+# The stand-alone app's CPU share with its window open: live scope, silence, pointer on a knob.
+echo
+cmake --build "$build" --target Calvetra_Standalone --parallel "$(nproc)"
+"$(dirname "$0")/measure-ui-cpu.sh" "$build/Calvetra_artefacts/Release/Standalone/Calvetra"

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "components/ScopeRenderer.h"
 #include "engine/feed/ScopeRing.h"
 
 #include <atomic>
@@ -40,6 +41,10 @@ public:
         figure from slot 0. */
     void setRingLength (int newLength) noexcept   { ring.setRingLength (newLength); }
 
+    /** Message thread: asks for a repaint of what the last frame drew and what the current
+        pairs will cover, rather than of the whole component. */
+    void repaintFigure();
+
     //==============================================================================
     // Reads of the ring, for the message thread.
     int getRingLength() const noexcept            { return ring.getRingLength(); }
@@ -72,11 +77,11 @@ public:
 private:
     int copyForPaint();
 
-    void paintTrace (juce::Graphics& g, int count, float cx, float cy, float s, float activity);
-    void paintDots (juce::Graphics& g, int count, float cx, float cy, float s, float activity);
-
     // Message-thread copy of the ring taken at the start of each paint.
     std::vector<Pair> paintPoints;
+    ScopeRenderer renderer;
+    juce::Rectangle<int> paintedArea;     // what may hold figure pixels now
+    juce::Rectangle<int> requestedArea;   // asked for by repaintFigure, not yet painted
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (vscope)
 };

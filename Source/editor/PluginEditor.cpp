@@ -143,6 +143,8 @@ Varnoktemp24AudioProcessorEditor::Varnoktemp24AudioProcessorEditor (Varnoktemp24
     for (const auto& row : ControlTable::controls())
         buildControl (row);
 
+    bufferControlPictures();
+
     createAttachments();
     renotifyScheme();
     setUpWindow();

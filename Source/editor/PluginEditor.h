@@ -51,6 +51,7 @@ public:
     {
         bool scope = false;
         std::array<bool, 4> meters {};   // left, right, mid, side
+        bool statusLine = false;
     };
 
     /** The work of one timer tick: moves new data to the scope and the meters. */
@@ -71,6 +72,20 @@ public:
     void refreshPresetName();
     void stepPreset (int delta);
     void drawStatusLine (juce::Graphics& g);
+
+    /** Timer: refreshes the captions and the hint of the control under the pointer, and
+        repaints the status line's strip only when its text changed. True if it repainted. */
+    bool refreshStatusLine();
+    juce::Rectangle<int> statusLineArea() const;
+
+    struct ShownHint
+    {
+        juce::String text;
+        bool versionFont = false;
+        bool operator== (const ShownHint& other) const { return text == other.text && versionFont == other.versionFont; }
+    };
+
+    std::vector<ShownHint> statusHints;   // what the status line shows, in drawing order
 
     //==============================================================================
     juce::String presetName { "1NIT" };
@@ -116,6 +131,24 @@ public:
 
 private:
     void timerCallback() override;
+    void paintBackground (juce::Graphics& g);
+    void followColourKnob();
+    void bufferControlPictures();
+
+    // The background and title overlay, drawn once per size and colours.
+    struct BackgroundKey
+    {
+        int width = 0, height = 0;
+        juce::uint32 background = 0, title = 0;
+        bool hidden = false;
+        bool operator== (const BackgroundKey& o) const
+        {
+            return width == o.width && height == o.height && background == o.background && title == o.title && hidden == o.hidden;
+        }
+    };
+
+    BackgroundKey backgroundKey;
+    juce::Image backgroundCache;
 
     void buildControl (const ControlTable::Control&);
     void createAttachments();

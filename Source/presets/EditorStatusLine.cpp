@@ -8,6 +8,35 @@ using ControlTable::Caption;
 
 namespace
 {
+    // Controls are drawn from cached pictures, so a caption the look-and-feel may show is
+    // followed by a repaint of its control when, and only when, it changes.
+    void setSuffix (juce::Slider& knob, const juce::String& suffix)
+    {
+        if (knob.getTextValueSuffix() != suffix)
+        {
+            knob.setTextValueSuffix (suffix);
+            knob.repaint();
+        }
+    }
+
+    void setHelp (juce::Component& control, const juce::String& text)
+    {
+        if (control.getHelpText() != text)
+        {
+            control.setHelpText (text);
+            control.repaint();
+        }
+    }
+
+    void retitle (juce::Component& control, const juce::String& title)
+    {
+        if (control.getTitle() != title)
+        {
+            control.setTitle (title);
+            control.repaint();
+        }
+    }
+
     void refreshCaption (juce::Component& control, Caption caption)
     {
         auto* knob = dynamic_cast<juce::Slider*> (&control);
@@ -18,17 +47,17 @@ namespace
             case Caption::none:
                 break;
             case Caption::integerSuffix:
-                knob->setTextValueSuffix (StatusText::integerText (knob->getValue()));
+                setSuffix (*knob, StatusText::integerText (knob->getValue()));
                 break;
             case Caption::decimalSuffix:
-                knob->setTextValueSuffix (StatusText::colourSuffix (knob->getValue()));
+                setSuffix (*knob, StatusText::colourSuffix (knob->getValue()));
                 break;
             case Caption::frequencyWithUnit:
-                knob->setTextValueSuffix (StatusText::frequencySuffix);
+                setSuffix (*knob, StatusText::frequencySuffix);
                 [[fallthrough]];
             case Caption::frequency:
                 // The frequency hints read the knobs' help texts.
-                knob->setHelpText (StatusText::integerText (knob->getValue()));
+                setHelp (*knob, StatusText::integerText (knob->getValue()));
                 break;
             case Caption::lineOrEllipse:
                 button->setButtonText (StatusText::lineEllipseButtonText (button->getToggleState()));
@@ -37,7 +66,7 @@ namespace
     }
 }
 
-void Varnoktemp24AudioProcessorEditor::drawStatusLine (juce::Graphics& g)
+bool Varnoktemp24AudioProcessorEditor::refreshStatusLine()
 {
     for (const auto& row : ControlTable::controls())
         refreshCaption (row.in (*this), row.caption);
@@ -46,11 +75,11 @@ void Varnoktemp24AudioProcessorEditor::drawStatusLine (juce::Graphics& g)
 
     if (! view.hidden)
     {
-        delaysamSlider.setTitle (StatusText::delayKnobTitle (view.midSide, false));
-        delaysamrSlider.setTitle (StatusText::delayKnobTitle (view.midSide, true));
+        retitle (delaysamSlider, StatusText::delayKnobTitle (view.midSide, false));
+        retitle (delaysamrSlider, StatusText::delayKnobTitle (view.midSide, true));
     }
 
-    const auto layout = StatusText::layoutFor (getWidth(), getHeight());
+    std::vector<ShownHint> hints;
 
     for (const auto& row : ControlTable::controls())
     {
@@ -59,18 +88,37 @@ void Varnoktemp24AudioProcessorEditor::drawStatusLine (juce::Graphics& g)
         if (row.hint.kind == StatusHint::Kind::none || ! component.isMouseOverOrDragging (false))
             continue;
 
-        const auto text = StatusText::hintFor (row.hint, StatusText::stateOf (component), view);
+        if (auto text = StatusText::hintFor (row.hint, StatusText::stateOf (component), view))
+            hints.push_back ({ *text, StatusText::usesVersionFont (row.hint) });
+    }
 
-        if (! text.has_value())
-            continue;
+    if (hints == statusHints)
+        return false;
 
-        const auto version = StatusText::usesVersionFont (row.hint);
-        g.setColour (version ? palette.versionColour : palette.highlightColour);
-        g.setFont (juce::Font (version ? versionTypeface : statusTypeface)
-                       .withHeight ((float) (version ? layout.versionFontHeight : layout.statusFontHeight)));
-        g.drawText (*text, layout.textArea, juce::Justification::centredBottom, true);
+    statusHints = std::move (hints);
+    repaint (statusLineArea());
+    return true;
+}
 
-        // Keep repainting while the pointer stays, so the shown value follows the control.
-        repaint();
+juce::Rectangle<int> Varnoktemp24AudioProcessorEditor::statusLineArea() const
+{
+    // The text sits on the bottom of the text area, one status-font line high (the version
+    // font is smaller); a margin for glyphs that overshoot and for anti-aliasing.
+    const auto layout = StatusText::layoutFor (getWidth(), getHeight());
+    const auto lineHeight = juce::jmax (layout.statusFontHeight, layout.versionFontHeight);
+    return layout.textArea.withTop (layout.textArea.getBottom() - lineHeight - lineHeight / 4).expanded (0, 2)
+                          .getIntersection (getLocalBounds());
+}
+
+void Varnoktemp24AudioProcessorEditor::drawStatusLine (juce::Graphics& g)
+{
+    const auto layout = StatusText::layoutFor (getWidth(), getHeight());
+
+    for (const auto& hint : statusHints)
+    {
+        g.setColour (hint.versionFont ? palette.versionColour : palette.highlightColour);
+        g.setFont (juce::Font (hint.versionFont ? versionTypeface : statusTypeface)
+                       .withHeight ((float) (hint.versionFont ? layout.versionFontHeight : layout.statusFontHeight)));
+        g.drawText (hint.text, layout.textArea, juce::Justification::centredBottom, true);
     }
 }

@@ -10,11 +10,12 @@
     control's state, so that they can be checked without an editor or a mouse.
 
     Each control's hint (its kind and fixed words) is its entry in the editor's control table.
-    The editor's drawStatusLine keeps only the drawing: it refreshes the captions with the
+    The editor's refreshStatusLine, on its refresh timer, refreshes the captions with the
     functions below, then, for each control its pointer is over (isMouseOverOrDragging (false)),
-    asks hintFor for the text and draws it into layoutFor (W, H).textArea with
+    asks hintFor for the text; it keeps the texts and repaints the status line's strip only
+    when they changed. drawStatusLine draws the kept texts into layoutFor (W, H).textArea with
     Justification::centredBottom (ellipsis when too long), in the version font for a version
-    hint and the status font otherwise, and calls repaint().
+    hint and the status font otherwise.
 
     While midsideButton is on, the low-pass, band-pass and notch frequency knobs read like
     the all-pass and high-pass ones: "Mid Filter " or "Side Filter " + frequency + " hz",

@@ -5,6 +5,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <map>
 #include <unistd.h>
 
 namespace
@@ -89,15 +90,23 @@ namespace
             ConsoleReporter::ReportRuns (runs);
 
             for (const auto& run : runs)
-                if (run.run_type == Run::RT_Iteration && ! run.error_occurred
-                     && run.benchmark_name().rfind ("processBlock/", 0) == 0)
-                    rows.push_back ({ run.benchmark_name(), run.GetAdjustedCPUTime() * 1.0e9
-                                                                / benchmark::GetTimeUnitMultiplier (run.time_unit) });
+            {
+                if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                    continue;
+
+                const auto ns = run.GetAdjustedCPUTime() * 1.0e9 / benchmark::GetTimeUnitMultiplier (run.time_unit);
+
+                if (run.benchmark_name().rfind ("processBlock/", 0) == 0)
+                    rows.push_back ({ run.benchmark_name(), ns });
+                else if (run.benchmark_name().rfind ("editor paint/", 0) == 0)
+                    editorRows.push_back ({ run.benchmark_name(), ns });
+            }
         }
 
         void Finalize() override
         {
             ConsoleReporter::Finalize();
+            printEditorTable();
 
             if (rows.empty())
                 return;
@@ -117,7 +126,45 @@ namespace
         }
 
     private:
-        std::vector<std::pair<std::string, double>> rows;
+        // "editor paint/full|tick/<size>/<mode>[/hint]" as one row per size and mode.
+        void printEditorTable()
+        {
+            if (editorRows.empty())
+                return;
+
+            std::map<juce::String, std::map<juce::String, double>> table;
+            juce::StringArray order;
+
+            for (const auto& [name, ns] : editorRows)
+            {
+                const auto parts = juce::StringArray::fromTokens (juce::String (name), "/", "");
+                const auto row = parts[2] + ", " + parts[3];
+                const auto column = parts[1] + (parts[4] == "hint" ? " + hint" : "");
+                order.addIfNotAlreadyThere (row);
+                table[row][column] = ns / 1.0e6;
+            }
+
+            auto& out = GetOutputStream();
+            const juce::StringArray columns { "full", "tick", "full + hint", "tick + hint" };
+            out << "\nWhole editor, ms per frame (CPU)\n" << juce::String ("size, scope mode").paddedRight (' ', 28);
+
+            for (const auto& c : columns)
+                out << c.paddedLeft (' ', 13);
+
+            out << "\n";
+
+            for (const auto& row : order)
+            {
+                out << row.paddedRight (' ', 28);
+
+                for (const auto& c : columns)
+                    out << (table[row].count (c) > 0 ? juce::String (table[row][c], 2) : juce::String ("-")).paddedLeft (' ', 13);
+
+                out << "\n";
+            }
+        }
+
+        std::vector<std::pair<std::string, double>> rows, editorRows;
     };
 }
 

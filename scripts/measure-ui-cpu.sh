@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# CPU share of one core taken by the stand-alone app, window open, as a user leaves it running:
+# a live scope (the built-in demo clip, restarted through the logo whenever it ends), silence
+# after the fade, and the pointer resting on a knob (status line shown), at two window sizes.
+# Starts its own Xvfb and JACK server (dummy driver, 48 kHz) in a private HOME and stops only
+# those, by pid. The logo also opens the maker's site: a stand-in xdg-open that does nothing
+# comes first on the app's PATH, so no browser starts.
+#
+#   scripts/measure-ui-cpu.sh [APP] [SECONDS_PER_STATE]
+#   default APP: build/Calvetra_artefacts/Release/Standalone/Calvetra, default 20 s per state.
+set -euo pipefail
+
+app=${1:-build/Calvetra_artefacts/Release/Standalone/Calvetra}
+seconds=${2:-20}
+sizes=(400 800)
+
+[[ -x "$app" ]] || { echo "no app at $app (build the Calvetra_Standalone target)" >&2; exit 1; }
+for tool in Xvfb jackd jack_lsp xdotool; do
+    command -v "$tool" > /dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/calvetra-cpu.XXXXXX")
+pids=()
+
+stop_pid()
+{
+    local pid=$1
+    kill -TERM "$pid" 2> /dev/null || return 0
+    local i
+    for i in $(seq 50); do
+        kill -0 "$pid" 2> /dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+}
+
+cleanup()
+{
+    set +e
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; --i)); do
+        stop_pid "${pids[i]}"
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+wait_for()
+{
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" > /dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
+
+export HOME="$work/home"
+mkdir -p "$HOME/.config/Varnok/Calvetra"
+unset WAYLAND_DISPLAY
+export JACK_NO_START_SERVER=1
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nexit 0\n' > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+
+: > "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$work/display" > "$work/xvfb.log" 2>&1 < /dev/null &
+pids+=($!)
+wait_for 15 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(tr -d '[:space:]' < "$work/display")"
+
+export JACK_DEFAULT_SERVER="calvetra-cpu-$$"
+jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 < /dev/null &
+pids+=($!)
+wait_for 15 jack_lsp || { echo "jackd did not start" >&2; exit 1; }
+
+# CPU time of a process in clock ticks (user + system).
+ticks() { local f; read -r -a f <<< "$(sed 's/.*) //' "/proc/$1/stat")"; echo $((f[11] + f[12])); }
+
+# Percent of one core over the given number of seconds.
+cpu_share()
+{
+    local pid=$1 span=$2 hz before after
+    hz=$(getconf CLK_TCK)
+    before=$(ticks "$pid")
+    sleep "$span"
+    after=$(ticks "$pid")
+    awk -v t=$((after - before)) -v hz="$hz" -v s="$span" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
+}
+
+results=()
+
+for side in "${sizes[@]}"; do
+    cat > "$HOME/.config/Calvetra.settings" << EOF
+<?xml version="1.0" encoding="UTF-8"?>
+
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"
+                 audioDeviceRate="48000" audioDeviceBufferSize="512"/>
+  </VALUE>
+</PROPERTIES>
+EOF
+    cat > "$HOME/.config/Varnok/Calvetra/Calvetra.settings" << EOF
+<?xml version="1.0" encoding="UTF-8"?>
+
+<PROPERTIES>
+  <VALUE name="gui/width" val="$side"/>
+  <VALUE name="gui/height" val="$side"/>
+</PROPERTIES>
+EOF
+
+    PATH="$work/bin:$PATH" "$app" > "$work/app-$side.log" 2>&1 < /dev/null &
+    app_pid=$!
+    pids+=("$app_pid")
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Calvetra$' | head -n 1)
+    wait_for 30 bash -c "jack_lsp | grep -q ':in_2$'" || { echo "the app did not open JACK" >&2; exit 1; }
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    # The editor fills the window below its title bar, inside equal borders.
+    border=$(((WIDTH - side) / 2))
+    left=$border
+    top=$((HEIGHT - border - side))
+
+    # Live: the clip plays from start-up; the logo restarts it each time it has ended, and
+    # the pointer leaves at once so no status hint stays up.
+    hz=$(getconf CLK_TCK)
+    before=$(ticks "$app_pid")
+    start=$(date +%s.%N)
+    for ((i = 0; i < (seconds + 4) / 5; ++i)); do
+        sleep 5.1
+        xdotool mousemove --window "$window" $((left + side * 1125 / 10000)) $((top + side * 825 / 10000)) click 1
+        xdotool mousemove 1270 1010
+    done
+    after=$(ticks "$app_pid")
+    live=$(awk -v t=$((after - before)) -v hz="$hz" -v a="$start" -v b="$(date +%s.%N)" \
+               'BEGIN { printf "%.1f", 100 * t / hz / (b - a) }')
+
+    sleep 7
+    silence=$(cpu_share "$app_pid" "$seconds")
+
+    # The width knob sits at the middle of the editor, a quarter of the way down.
+    xdotool mousemove --window "$window" $((left + side / 2)) $((top + side / 4))
+    sleep 2
+    resting=$(cpu_share "$app_pid" "$seconds")
+    xdotool mousemove 1270 1010
+
+    stop_pid "$app_pid"
+    results+=("$side $live $silence $resting")
+done
+
+echo
+echo "Stand-alone app, JACK dummy 48 kHz / 512, CPU % of one core over ${seconds} s each"
+printf '%-8s %14s %10s %24s\n' "window" "live scope" "silence" "pointer resting on knob"
+for row in "${results[@]}"; do
+    read -r side live silence resting <<< "$row"
+    printf '%-8s %14s %10s %24s\n' "${side} px" "$live" "$silence" "$resting"
+done
