@@ -9,7 +9,7 @@
 */
 namespace WindowSize
 {
-    inline constexpr const char* widthKey  = "gui/width";
+    inline constexpr const char* widthKey = "gui/width";
     inline constexpr const char* heightKey = "gui/height";
 
     inline constexpr int defaultSide = 400;

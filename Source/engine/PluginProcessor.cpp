@@ -4,7 +4,6 @@
 #include "engine/dsp/SignalGuard.h"
 #include "engine/state/StateRestore.h"
 #include "engine/state/HostValueAnnouncer.h"
-#include "presets/PresetStore.h"
 
 namespace
 {
@@ -33,15 +32,6 @@ Varnoktemp24AudioProcessor::Varnoktemp24AudioProcessor()
 {
     properties.setStorageParameters (settingsFileOptions());
     formatManager.registerBasicFormats();
-
-    // A second-order pass-through of the filters' own: later coefficients are written into
-    // these objects in place, and the filter state is already sized for second order, so the
-    // audio thread never allocates for the filters.
-    for (auto* filter : { &filterLeft, &filterRight })
-    {
-        filter->coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        filter->reset();
-    }
 }
 
 Varnoktemp24AudioProcessor::~Varnoktemp24AudioProcessor() = default;
@@ -50,17 +40,8 @@ const juce::String Varnoktemp24AudioProcessor::getName() const { return "Calvetr
 
 void Varnoktemp24AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    preparedSampleRate = sampleRate;
     smoothers.reset (sampleRate);
-
-    filterLeft.reset();
-    filterRight.reset();
-
-    delayLeft.prepare (sampleRate);
-    delayRight.prepare (sampleRate);
-
-    panner.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), 2 });
-
+    chain.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), 2 });
     scopeFeed.prepare (sampleRate, samplesPerBlock);
 
     announceParameterValuesToHost (*this);
@@ -79,7 +60,6 @@ void Varnoktemp24AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     hostSampleRate = getSampleRate();
 
     const auto block = smoothers.advanceBlock();
-
     const auto numInputs = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels());
 
     for (auto ch = numInputs; ch < buffer.getNumChannels(); ++ch)
@@ -87,23 +67,57 @@ void Varnoktemp24AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
 
     SignalGuard::silenceNonFinite (buffer, numInputs);
 
-    delayLeft.targetDelay = block.delayLeft;
-    delayRight.targetDelay = block.delayRight;
-    delayLeft.feedback = delayRight.feedback = juce::jlimit (0.0f, 0.98f, block.feedback);
-
-    if (dspEnabled)
-    {
-        buffer.applyGain (block.inputGain);
-        runChain (buffer, numInputs, block);
-        buffer.applyGain (block.outputGain);
-
-        if (! SignalGuard::isFinite (buffer, numInputs))
-            recoverFromNonFinite (buffer, numInputs);
-    }
-
-    applyBalance (buffer, block.pan);
+    chain.process (buffer, numInputs, chainSettings (block));
 
     scopeFeed.process (buffer);
+}
+
+void Varnoktemp24AudioProcessor::updateParameters()
+{
+    engineParameters.read (values);
+    smoothers.setTargets (values, hostSampleRate);
+    updateFilters();
+
+    if (values.linkf == 1)
+        engineParameters.linkFilters (values);
+
+    if (values.linkd == 1)
+        engineParameters.linkDelays (values);
+}
+
+void Varnoktemp24AudioProcessor::updateFilters()
+{
+    const auto frequencies = smoothers.advanceFrequencies();
+    const auto type = filterTypeFromIndex (values.filtersel);
+    const auto& f = frequencies[(size_t) type];
+
+    chain.setFilters (type, f[ParameterValues::left], values.lfq, f[ParameterValues::right], values.rfq);
+}
+
+StereoChain::Settings Varnoktemp24AudioProcessor::chainSettings (const BlockValues& block) const noexcept
+{
+    StereoChain::Settings s;
+    s.enabled     = values.dspbutton != 1;
+    s.filterFirst = values.pass == 1;
+    s.midSide     = values.midside == 1;
+
+    s.inputGain  = block.inputGain;
+    s.outputGain = block.outputGain;
+    s.delayLeft  = block.delayLeft;
+    s.delayRight = block.delayRight;
+    s.feedback   = block.feedback;
+    s.mix        = block.delayMix;
+    s.midGain    = block.midGain;
+    s.sideGain   = block.sideGain;
+    s.width      = block.width;
+
+    s.midCurve   = saturationCurveFromIndex (values.midsel);
+    s.midAmount  = values.satm;
+    s.sideCurve  = saturationCurveFromIndex (values.sidsel);
+    s.sideAmount = values.sat;
+
+    s.pan = block.pan;
+    return s;
 }
 
 double Varnoktemp24AudioProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -136,18 +150,6 @@ void Varnoktemp24AudioProcessor::setStateInformation (const void* data, int size
     // Host-supplied bytes may be damaged; the check keeps them away from the framework's
     // trusting reader and leaves the parameters alone unless the whole block is sound.
     restoreParameterState (apvts, data, sizeInBytes);
-    announceParameterValuesToHost (*this);
-}
-
-void Varnoktemp24AudioProcessor::loadPresetFile (const juce::File& file)
-{
-    const auto tree = PresetStore::readPresetFile (file, apvts.state.getType()).tree;
-
-    if (! tree.isValid())
-        return;
-
-    apvts.replaceState (PresetStore::completePresetTree (tree, apvts));
-    presetFile = file;
     announceParameterValuesToHost (*this);
 }
 

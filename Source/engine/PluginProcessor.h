@@ -4,7 +4,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/StereoChain.h"
 #include "engine/parameters/EngineParameters.h"
 #include "engine/parameters/ParameterSmoothers.h"
 #include "engine/feed/ScopeFeed.h"
@@ -46,11 +46,8 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    double preparedSampleRate = 0.0;
-
     juce::ApplicationProperties properties;
     juce::AudioProcessorValueTreeState apvts;
-    ParameterSmoothers smoothers;
 
     juce::AudioFormatManager formatManager;
 
@@ -58,37 +55,23 @@ public:
         formatManager, which decodes the clip). */
     ScopeFeed scopeFeed { formatManager };
 
-    bool dspEnabled = false, passThrough = false, midSideMode = false;
-
     /** The preset file last loaded or saved; not part of the saved state. */
     juce::File presetFile;
 
-    ParameterValues values;
-    double hostSampleRate = 0.0;
-    int previousFilterType = 0;
-
-    DelayLine delayLeft, delayRight;
-    juce::dsp::Panner<float> panner;
-    juce::dsp::IIR::Filter<float> filterLeft, filterRight;
-
+private:
     /** The per-block parameter update: reads, derives the switches, sets the smoother targets,
         rebuilds the filters and runs the link steps.
     */
     void updateParameters();
-
-private:
     void updateFilters();
-    void runChain (juce::AudioBuffer<float>& buffer, int numChannels, const BlockValues& block);
-    void applyBalance (juce::AudioBuffer<float>& buffer, float pan);
-    void recoverFromNonFinite (juce::AudioBuffer<float>& buffer, int numChannels);
+    StereoChain::Settings chainSettings (const BlockValues& block) const noexcept;
 
-    struct ChainSettings;
-    template <bool midSide, bool filterFirst>
-    void processFrame (float& l, float& r, const ChainSettings& settings) noexcept;
-    template <bool midSide, bool filterFirst>
-    void processSamples (juce::AudioBuffer<float>& buffer, int numChannels, const ChainSettings& settings) noexcept;
+    double hostSampleRate = 0.0;
 
+    ParameterSmoothers smoothers;
+    ParameterValues values;
     EngineParameters engineParameters { apvts };
+    StereoChain chain;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Varnoktemp24AudioProcessor)
 };

@@ -14,7 +14,9 @@ void Varnoktemp24AudioProcessorEditor::savePreset()
     if (chosen == juce::File())
         return;
 
-    PresetStore::savePresetTo (audioProcessor, chosen);
+    if (PresetStore::savePreset (audioProcessor.apvts, chosen))
+        audioProcessor.presetFile = chosen;
+
     refreshPresetName();
 }
 

@@ -1,5 +1,4 @@
 #include "PresetStore.h"
-#include "engine/PluginProcessor.h"
 #include "engine/state/StateBlockValidator.h"
 #include "engine/state/StateRestore.h"
 
@@ -37,16 +36,27 @@ namespace PresetStore
         return xml != nullptr && xml->writeTo (target, getTextFormat());
     }
 
-    void savePresetTo (Varnoktemp24AudioProcessor& processor, const juce::File& chosen)
+    bool savePreset (juce::AudioProcessorValueTreeState& state, const juce::File& chosen)
     {
         // copyState first flushes parameter changes the tree has not caught up with yet.
-        const auto state = processor.apvts.copyState();
+        const auto tree = state.copyState();
 
-        if (! state.isValid())
-            return;
+        if (! tree.isValid())
+            return false;
 
-        writePresetFile (state, chosen);
-        processor.presetFile = chosen;
+        writePresetFile (tree, chosen);
+        return true;
+    }
+
+    bool loadPreset (juce::AudioProcessorValueTreeState& state, const juce::File& file)
+    {
+        const auto tree = readPresetFile (file, state.state.getType()).tree;
+
+        if (! tree.isValid())
+            return false;
+
+        state.replaceState (completePresetTree (tree, state));
+        return true;
     }
 
     juce::ValueTree completePresetTree (const juce::ValueTree& loaded, juce::AudioProcessorValueTreeState& apvts)

@@ -4,8 +4,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class Varnoktemp24AudioProcessor;
-
 /** Preset files: where they live, how they are written, how they are read back and what
     name the editor shows for one. Everything here runs on the message thread.
 
@@ -21,7 +19,8 @@ class Varnoktemp24AudioProcessor;
 
             if (file != juce::File())
             {
-                PresetStore::savePresetTo (audioProcessor, file);
+                if (PresetStore::savePreset (audioProcessor.apvts, file))
+                    audioProcessor.presetFile = file;
                 refreshPresetName();
             }
         }
@@ -65,12 +64,17 @@ namespace PresetStore
     */
     bool writePresetFile (const juce::ValueTree& state, const juce::File& target);
 
-    /** The save action after the dialog: writes the processor's current parameters to the
-        chosen file and makes it the processor's presetFile. The write's outcome is not
-        checked, so the shown name later follows whether the file exists. With an invalid
-        state nothing is written and presetFile keeps its value.
+    /** The save action after the dialog: writes the current parameters to the chosen file.
+        Returns false only when the state is invalid (nothing written); the write's outcome is
+        not checked, so a caller that then makes the file its current preset shows a name that
+        follows whether the file exists.
     */
-    void savePresetTo (Varnoktemp24AudioProcessor& processor, const juce::File& chosen);
+    bool savePreset (juce::AudioProcessorValueTreeState& state, const juce::File& chosen);
+
+    /** Installs the preset in the file as the complete parameter tree. Returns false, leaving
+        the parameters as they were, when the file is not a sound preset.
+    */
+    bool loadPreset (juce::AudioProcessorValueTreeState& state, const juce::File& file);
 
     /** The one reader of preset files. The parameter tree stored in the file, or the reason
         it is refused: the name must lead to a regular file (checked before it is opened),

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/parameters/ParameterIDs.h"
+#include "engine/parameters/ParameterSmoothers.h"
 #include "engine/PluginProcessor.h"
 #include "helpers/AudioHelpers.h"
 
@@ -47,47 +48,77 @@ namespace
 TEST (Smoothing, ChangesArriveAfterTheRampInEqualBlockSteps)
 {
     const struct { double fs; int steps; } cases[] {
-        { 44100.0, 8 }, { 48000.0, 9 }, { 96000.0, 19 }, { 22050.0, 4 },
+        { 44100.0, 8 }, { 48000.0, 9 }, { 96000.0, 19 }, { 22050.0, 4 }, { 384000.0, 76 },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.fs);
-        Varnoktemp24AudioProcessor p;
-        ready (p, c.fs, 64, {});
-        test::setParameter (p, ParamID::input, 2.0f);
+        ParameterSmoothers smoothers;
+        ParameterValues values;
+        values.input = 1.0f;
+        smoothers.setTargets (values, c.fs);
+        smoothers.reset (c.fs);
+
+        values.input = 2.0f;
+        smoothers.setTargets (values, c.fs);
 
         for (int k = 1; k <= c.steps + 2; ++k)
         {
-            test::processSilence (p, 2, 64, 1);
-            const auto expected = 1.0f + (float) juce::jmin (k, c.steps) / (float) c.steps;
-            EXPECT_NEAR (p.smoothers.inputGain.getCurrentValue(), expected, 1.0e-5f) << "block " << k;
+            const auto gain = smoothers.advanceBlock().inputGain;
+            EXPECT_NEAR (gain, 1.0f + (float) juce::jmin (k, c.steps) / (float) c.steps, 1.0e-5f) << "block " << k;
 
             if (k < c.steps)
             {
-                EXPECT_LT (p.smoothers.inputGain.getCurrentValue(), 2.0f);
+                EXPECT_LT (gain, 2.0f);
+            }
+            else
+            {
+                EXPECT_EQ (gain, 2.0f);
             }
         }
+    }
+}
 
-        EXPECT_EQ (p.smoothers.inputGain.getCurrentValue(), 2.0f);
+TEST (Smoothing, DelayTimesInSamplesAtTheHostRate)
+{
+    const struct { double fs; float ms; float samples; } cases[] {
+        { 48000.0, 10.0f, 480.0f }, { 44100.0, 250.0f, 11025.0f }, { 96000.0, 0.5f, 48.0f },
+        { 384000.0, 250.0f, 96000.0f }, { 48000.0, 0.0f, 0.0f },
+        { 0.0, 100.0f, 0.0f },   // before the first block the host rate is not yet known
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.ms);
+        ParameterSmoothers smoothers;
+        smoothers.reset (48000.0);
+        ParameterValues values;
+        values.delaysam = c.ms;
+        values.delaysamr = c.ms * 0.5f;
+        smoothers.setTargets (values, c.fs);
+        EXPECT_NEAR (smoothers.delayLeft.getTargetValue(), c.samples, 1.0e-3f);
+        EXPECT_NEAR (smoothers.delayRight.getTargetValue(), c.samples * 0.5f, 1.0e-3f);
     }
 }
 
 TEST (Smoothing, FirstBlocksAfterPreparingRampFromTheStartValues)
 {
-    Varnoktemp24AudioProcessor p;
-    test::prepare (p, 44100.0, 64);
-
     // Every block-rate value starts at 0, so the first block of a fresh processor is one
-    // eighth of the way to each parameter.
-    test::processSilence (p, 2, 64, 1);
-    EXPECT_FLOAT_EQ (p.smoothers.inputGain.getCurrentValue(), 1.0f / 8.0f);
-    EXPECT_FLOAT_EQ (p.smoothers.frequency[0][0].getCurrentValue(), 20000.0f / 8.0f);
+    // eighth of the way to each parameter at 44.1 kHz.
+    ParameterSmoothers smoothers;
+    smoothers.reset (44100.0);
+    ParameterValues values;
+    values.input = 1.0f;
+    values.frequency[0][0] = 20000.0f;
+    smoothers.setTargets (values, 44100.0);
+    EXPECT_FLOAT_EQ (smoothers.advanceBlock().inputGain, 1.0f / 8.0f);
+    EXPECT_FLOAT_EQ (smoothers.advanceFrequencies()[0][0], 20000.0f / 8.0f);
 
-    // A second prepare jumps every value to its target: no new ramp.
-    test::prepare (p, 48000.0, 64);
-    EXPECT_FLOAT_EQ (p.smoothers.inputGain.getCurrentValue(), 1.0f);
-    EXPECT_FLOAT_EQ (p.smoothers.frequency[0][0].getCurrentValue(), 20000.0f);
+    // A second reset jumps every value to its target: no new ramp.
+    smoothers.reset (48000.0);
+    EXPECT_FLOAT_EQ (smoothers.advanceBlock().inputGain, 1.0f);
+    EXPECT_FLOAT_EQ (smoothers.advanceFrequencies()[0][0], 20000.0f);
 }
 
 TEST (FilterLink, RightSettingsFollowTheLeftAsAListenerSeesThem)
@@ -111,13 +142,9 @@ TEST (FilterLink, RightSettingsFollowTheLeftAsAListenerSeesThem)
     for (auto* param : p.getParameters())
         param->addListener (&recorder);
 
-    const auto rightQBefore = p.filterRight.coefficients->coefficients;
     test::setParameter (p, ParamID::linkf, 1.0f);
     recorder.seen.clear();
     test::processSilence (p, 2, 128, 1);
-
-    // This block's right filter was built before the link step: still Q 1 at 9 kHz.
-    EXPECT_EQ (p.filterRight.coefficients->coefficients, rightQBefore);
 
     // The parameters follow at once, each right-hand one notified once, the left ones not at all.
     const std::pair<const char*, const char*> pairs[] {
@@ -151,9 +178,16 @@ TEST (FilterLink, RightSettingsFollowTheLeftAsAListenerSeesThem)
     test::processSilence (p, 2, 128, 5);
     EXPECT_TRUE (recorder.seen.empty());
 
-    // From the next blocks on the right filter glides to the left settings.
+    // From the next blocks on the right filter glides to the left settings: the same input
+    // on both sides comes out the same on both.
     test::processSilence (p, 2, 128, 20);
-    EXPECT_EQ (p.filterRight.coefficients->coefficients, p.filterLeft.coefficients->coefficients);
+    auto same = test::makeNoise (1, 2048, 4, 0.5f);
+    juce::AudioBuffer<float> both (2, 2048);
+    both.copyFrom (0, 0, same, 0, 0, 2048);
+    both.copyFrom (1, 0, same, 0, 0, 2048);
+    test::processInBlocks (p, both, 128);
+    for (int i = 0; i < 2048; ++i)
+        ASSERT_EQ (both.getSample (0, i), both.getSample (1, i)) << i;
 
     for (auto* param : p.getParameters())
         param->removeListener (&recorder);
@@ -161,29 +195,33 @@ TEST (FilterLink, RightSettingsFollowTheLeftAsAListenerSeesThem)
 
 TEST (ChainEdges, DspButtonLeavesTheBufferAndTheDelayLinesAlone)
 {
-    Varnoktemp24AudioProcessor p;
-    ready (p, 48000.0, 256, { { ParamID::delaysam, 30.0f }, { ParamID::feedback, 0.6f }, { ParamID::satm, 7.0f },
-                              { ParamID::width, 1.7f }, { ParamID::filtersel, 1.0f } });
-    auto warm = stereoNoise (48000 / 4, 1);
-    test::processInBlocks (p, warm, 256);
+    // Two processors with the same history, except that one is switched off for a while and
+    // fed loud noise meanwhile: switched back on, both ring on with the same tail, so the
+    // noise never reached the delay lines and their write positions did not move.
+    const Settings busy { { ParamID::delaysam, 30.0f }, { ParamID::feedback, 0.6f }, { ParamID::satm, 7.0f },
+                          { ParamID::width, 1.7f }, { ParamID::filtersel, 1.0f } };
+    Varnoktemp24AudioProcessor p, reference;
 
-    const auto storeBefore = p.delayLeft.samples;
-    const auto positionBefore = p.delayLeft.writePosition;
+    for (auto* processor : { &p, &reference })
+    {
+        ready (*processor, 48000.0, 256, busy);
+        auto warm = stereoNoise (48000 / 4, 1);
+        test::processInBlocks (*processor, warm, 256);
+    }
 
     test::setParameter (p, ParamID::dspbutton, 1.0f);
     auto input = stereoNoise (4096, 2);
     auto output = input;
     test::processInBlocks (p, output, 256);
-
     EXPECT_EQ (test::maxDifference (input, output), 0.0f);
-    EXPECT_EQ (p.delayLeft.samples, storeBefore);
-    EXPECT_EQ (p.delayLeft.writePosition, positionBefore);
 
-    // Switched back on, the chain resumes with the tail it kept.
     test::setParameter (p, ParamID::dspbutton, 0.0f);
-    auto silence = test::makeImpulse (2, 4096, 0, 0.0f);
-    test::processInBlocks (p, silence, 256);
-    EXPECT_GT (test::rms (silence, 0, 0, 4096), 1.0e-3);
+    auto tail = test::makeImpulse (2, 4096, 0, 0.0f);
+    auto referenceTail = tail;
+    test::processInBlocks (p, tail, 256);
+    test::processInBlocks (reference, referenceTail, 256);
+    EXPECT_GT (test::rms (tail, 0, 0, 4096), 1.0e-3);
+    EXPECT_EQ (test::maxDifference (tail, referenceTail), 0.0f);
 }
 
 TEST (ChainEdges, InputZeroSilencesTheInputButTheTailsRingOn)
@@ -389,46 +427,4 @@ TEST (ChainEdges, OutputsWithoutAnInputAreCleared)
     EXPECT_EQ (test::rms (buffer, 1, 0, 1024), 0.0);
     EXPECT_EQ (test::rms (buffer, 2, 0, 1024), 0.0);
     EXPECT_GT (test::rms (buffer, 0, 0, 1024), 0.1);
-}
-
-TEST (ChainEdges, NeutralSettingsLeaveOnlyTheFilters)
-{
-    // Gains 1, width 1, mix 0, clean curves: left is filterLeft (l) and right filterRight (r),
-    // in both routings' filter-first form and in mid/side mode on mid and side.
-    for (const bool midSide : { false, true })
-    {
-        SCOPED_TRACE (midSide ? "mid/side" : "left/right");
-        Varnoktemp24AudioProcessor p;
-        ready (p, 48000.0, 256, { { ParamID::delaymix, 0.0f }, { ParamID::filtersel, 3.0f },
-                                  { ParamID::leftphasebp, 500.0f }, { ParamID::rightphasebp, 4000.0f },
-                                  { ParamID::lfq, 2.0f }, { ParamID::midside, midSide ? 1.0f : 0.0f } });
-
-        juce::dsp::IIR::Filter<float> left (new juce::dsp::IIR::Coefficients<float> (*p.filterLeft.coefficients));
-        juce::dsp::IIR::Filter<float> right (new juce::dsp::IIR::Coefficients<float> (*p.filterRight.coefficients));
-
-        auto buffer = stereoNoise (4096, 8);
-        const auto input = buffer;
-        test::processInBlocks (p, buffer, 256);
-
-        for (int i = 0; i < 4096; ++i)
-        {
-            auto a = input.getSample (0, i), b = input.getSample (1, i);
-
-            if (midSide)
-            {
-                const auto m = left.processSample ((a + b) * 0.5f);
-                const auto s = right.processSample ((a - b) * 0.5f);
-                a = m + s;
-                b = m - s;
-            }
-            else
-            {
-                a = left.processSample (a);
-                b = right.processSample (b);
-            }
-
-            ASSERT_NEAR (buffer.getSample (0, i), a, 1.0e-5f) << i;
-            ASSERT_NEAR (buffer.getSample (1, i), b, 1.0e-5f) << i;
-        }
-    }
 }

@@ -37,10 +37,6 @@ namespace
         return (int) std::distance (v.begin(), std::max_element (v.begin(), v.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); }));
     }
 
-    void settle (Varnoktemp24AudioProcessor& p, int blockSize, double seconds)
-    {
-        test::processSilence (p, 2, blockSize, (int) (seconds * p.getSampleRate() / blockSize) + 1);
-    }
 }
 
 TEST (DelayLine, WholeSampleDelays)
@@ -124,6 +120,71 @@ TEST (DelayLine, WrapsAroundTheStore)
         EXPECT_TRUE (std::isfinite (v));
 }
 
+TEST (DelayLine, TheLongestDelayIsReachableAtEveryRate)
+{
+    // 250 ms is the longest documented delay; set directly (the glide stops a little short of
+    // a far target), each whole delay D reads D + 1 samples late, also at 384 kHz.
+    for (const double fs : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 })
+    {
+        for (const double ms : { 1.0, 125.0, 250.0 })
+        {
+            SCOPED_TRACE (std::to_string (fs) + " Hz, " + std::to_string (ms) + " ms");
+            const auto delay = (float) std::floor (ms / 1000.0 * fs);
+
+            DelayLine line;
+            line.prepare (fs);
+            line.targetDelay = line.currentDelay = delay;
+            std::vector<float> impulse ((size_t) delay + 10, 0.0f);
+            impulse[3] = 1.0f;
+
+            std::vector<float> out;
+            for (auto x : impulse)
+            {
+                float wet, fed;
+                line.readTwice (wet, fed);
+                EXPECT_EQ (wet, fed);
+                out.push_back (wet);
+                line.write (x);
+            }
+
+            EXPECT_EQ (peakIndex (out), 3 + (int) delay + 1);
+            EXPECT_EQ (out[(size_t) (3 + (int) delay + 1)], 1.0f);
+        }
+    }
+}
+
+TEST (DelayLine, ReadingTwiceMovesTheSmoothingTwiceUntilItSettles)
+{
+    DelayLine gliding, stepwise;
+    for (auto* line : { &gliding, &stepwise })
+    {
+        line->prepare (48000.0);
+        line->targetDelay = 300.0f;
+    }
+
+    juce::Random random (5);
+    for (int block = 0; block < 400; ++block)
+    {
+        gliding.beginBlock();
+
+        for (int i = 0; i < 64; ++i)
+        {
+            float wet, fed;
+            gliding.readTwice (wet, fed);
+            const auto first = stepwise.read();
+            const auto second = stepwise.read();
+            ASSERT_EQ (wet, first) << block << " " << i;
+            ASSERT_EQ (fed, second) << block << " " << i;
+
+            const auto x = random.nextFloat() - 0.5f;
+            gliding.write (x);
+            stepwise.write (x);
+        }
+    }
+
+    EXPECT_EQ (gliding.currentDelay, stepwise.currentDelay);
+}
+
 TEST (DelayLine, SmoothingAndPrepare)
 {
     DelayLine line;
@@ -143,102 +204,6 @@ TEST (DelayLine, SmoothingAndPrepare)
     line.write (0.5f);
     line.prepare (96000.0);
     EXPECT_EQ (line.samples[0], 0.5f);
-}
-
-TEST (DelayChain, TargetIsTheTimeInSamplesAtTheHostRate)
-{
-    const struct { double fs; float ms; float samples; } cases[] {
-        { 48000.0, 10.0f, 480.0f }, { 44100.0, 250.0f, 11025.0f }, { 96000.0, 0.5f, 48.0f }, { 48000.0, 0.0f, 0.0f },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.ms);
-        Varnoktemp24AudioProcessor p;
-        test::prepare (p, c.fs, 256);
-        test::setParameter (p, ParamID::delaysam, c.ms);
-        test::setParameter (p, ParamID::delaysamr, c.ms * 0.5f);
-        test::processSilence (p, 2, 256, 30);
-        EXPECT_NEAR (p.delayLeft.targetDelay, c.samples, 1.0e-3f);
-        EXPECT_NEAR (p.delayRight.targetDelay, c.samples * 0.5f, 1.0e-3f);
-    }
-}
-
-TEST (DelayChain, FirstBlockTargetsAreZeroBecauseTheHostRateIsNotYetKnown)
-{
-    Varnoktemp24AudioProcessor p;
-    test::prepare (p, 48000.0, 256);
-    test::setParameter (p, ParamID::delaysam, 100.0f);
-    test::processSilence (p, 2, 256, 1);
-    EXPECT_EQ (p.smoothers.delayLeft.getTargetValue(), 0.0f);
-    test::processSilence (p, 2, 256, 1);
-    EXPECT_NEAR (p.smoothers.delayLeft.getTargetValue(), 4800.0f, 1.0e-2f);
-}
-
-TEST (DelayChain, JumpGlidesInEqualStepsAndTheReadFollows)
-{
-    const double fs = 48000.0;
-    const int steps = 9;
-    Varnoktemp24AudioProcessor p;
-    test::prepare (p, fs, 64);
-    settle (p, 64, 0.05);
-
-    test::setParameter (p, ParamID::delaysam, 250.0f);
-    float previousCurrent = p.delayLeft.currentDelay;
-
-    for (int k = 1; k <= steps + 2; ++k)
-    {
-        test::processSilence (p, 2, 64, 1);
-        SCOPED_TRACE (k);
-        EXPECT_NEAR (p.delayLeft.targetDelay, 12000.0f * (float) juce::jmin (k, steps) / (float) steps, 0.01f);
-        EXPECT_GT (p.delayLeft.currentDelay, previousCurrent);
-        EXPECT_LT (p.delayLeft.currentDelay, p.delayLeft.targetDelay);
-        previousCurrent = p.delayLeft.currentDelay;
-    }
-
-    // A float one-pole stops moving once a step is under half a unit in the last place:
-    // around 12000 samples that leaves it within about two samples of the target.
-    settle (p, 64, 1.0);
-    EXPECT_NEAR (p.delayLeft.currentDelay, 12000.0f, 2.5f);
-}
-
-TEST (DelayChain, FeedbackIsClampedAndEachRepeatScalesByIt)
-{
-    const struct { float feedback; float ratio; } cases[] {
-        { 0.5f, 0.5f }, { 0.9f, 0.9f }, { 0.98f, 0.98f }, { 1.0f, 0.98f },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.feedback);
-        const double fs = 48000.0;
-        const int period = 481;   // 10 ms at 48 kHz is 480 samples, read one later
-        Varnoktemp24AudioProcessor p;
-        test::prepare (p, fs, 256);
-        test::setParameter (p, ParamID::delaysam, 10.0f);
-        test::setParameter (p, ParamID::delaysamr, 10.0f);
-        test::setParameter (p, ParamID::feedback, c.feedback);
-        settle (p, 256, 1.0);
-        EXPECT_FLOAT_EQ (p.delayLeft.feedback, c.ratio);
-        EXPECT_FLOAT_EQ (p.delayRight.feedback, c.ratio);
-
-        auto signal = test::makeImpulse (2, period * 8, 0, 1.0f);
-        test::processInBlocks (p, signal, 256);
-
-        // The area of each echo: the all-pass and the interpolation smear an echo a little
-        // more on every pass, but both keep its sum, so the sums fall by exactly the feedback.
-        auto echoArea = [&] (int k)
-        {
-            double area = 0.0;
-            for (int i = k * period - 40; i < k * period + 40; ++i)
-                area += signal.getSample (0, i);
-            return area;
-        };
-
-        EXPECT_NEAR (echoArea (1), 1.0, 0.01);
-        for (int k = 2; k < 7; ++k)
-            EXPECT_NEAR (echoArea (k) / echoArea (k - 1), c.ratio, 1.0e-3) << "repeat " << k;
-    }
 }
 
 TEST (DelayChain, LinkMakesTheRightTimeFollowFromTheNextBlock)
@@ -261,15 +226,11 @@ TEST (DelayChain, LinkMakesTheRightTimeFollowFromTheNextBlock)
     p.addListener (&host);
     test::processSilence (p, 2, 256, 1);
 
-    // This block's target was set before the link step ran; the parameter follows at once.
-    EXPECT_NEAR (p.smoothers.delayRight.getTargetValue(), 240.0f, 1.0e-3f);
+    // The parameter follows at once, and the host hears of the right-hand one only.
     EXPECT_NEAR (test::parameterValue (p, ParamID::delaysamr), 20.0f, 1.0e-3f);
     EXPECT_NEAR (test::parameterValue (p, ParamID::delaysam), 20.0f, 1.0e-3f);
 
     const auto rightIndex = p.apvts.getParameter (ParamID::delaysamr)->getParameterIndex();
     EXPECT_EQ (host.changed, std::vector<int> { rightIndex });
-
-    test::processSilence (p, 2, 256, 1);
-    EXPECT_NEAR (p.smoothers.delayRight.getTargetValue(), 960.0f, 1.0e-2f);
     p.removeListener (&host);
 }

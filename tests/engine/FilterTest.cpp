@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/dsp/FilterCoefficients.h"
+#include "engine/dsp/StereoChain.h"
 #include "engine/parameters/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
 #include "helpers/AudioHelpers.h"
@@ -41,12 +42,31 @@ namespace
             EXPECT_NEAR (actual[i], expected[i], 1.0e-5f * juce::jmax (1.0f, std::abs (expected[i]))) << "coefficient " << i;
     }
 
-    // The installed filter stores b0 b1 b2 a1 a2 (a0 divided out, and it is 1 here).
-    std::array<float, 6> installed (const juce::dsp::IIR::Filter<float>& filter)
+    // Listens to the processor's filters from outside: with mix 0 and the filter first the
+    // output is the filters alone, so one block of noise through the processor must match
+    // reference filters given the expected coefficients for that block. The references keep
+    // their state from block to block, as the processor's filters do.
+    struct FilterProbe
     {
-        const auto& c = filter.coefficients->coefficients;
-        return { c[0], c[1], c[2], 1.0f, c[3], c[4] };
-    }
+        void expectBlock (Varnoktemp24AudioProcessor& p, int blockSize,
+                          const std::array<float, 6>& left, const std::array<float, 6>& right)
+        {
+            auto noise = test::makeNoise (2, blockSize, ++seed, 0.3f);
+            const auto input = noise;
+            test::processInBlocks (p, noise, blockSize);
+
+            references[0].coefficients = new juce::dsp::IIR::Coefficients<float> (left);
+            references[1].coefficients = new juce::dsp::IIR::Coefficients<float> (right);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_NEAR (noise.getSample (ch, i), references[(size_t) ch].processSample (input.getSample (ch, i)), 2.0e-5f)
+                        << (ch == 0 ? "left " : "right ") << i;
+        }
+
+        std::array<juce::dsp::IIR::Filter<float>, 2> references;
+        juce::int64 seed = 100;
+    };
 
     struct FilterCase { FilterType type; double fs; float f, q; };
 
@@ -91,12 +111,14 @@ TEST (FilterCoefficients, ProcessorInstallsThemPerSideOnceSettled)
         test::setParameter (p, rightFrequencyID (c.type), rightF);
         test::setParameter (p, ParamID::lfq, c.q);
         test::setParameter (p, ParamID::rfq, rightQ);
+        test::setParameter (p, ParamID::delaymix, 0.0f);
         test::processSilence (p, 2, 256, 50);
 
         const auto leftF = test::parameterValue (p, leftFrequencyID (c.type));
-        expectCoefficientsNear (installed (p.filterLeft), formula (c.type, (float) c.fs, leftF, test::parameterValue (p, ParamID::lfq)));
-        expectCoefficientsNear (installed (p.filterRight), formula (c.type, (float) c.fs, test::parameterValue (p, rightFrequencyID (c.type)),
-                                                                   test::parameterValue (p, ParamID::rfq)));
+        FilterProbe probe;
+        probe.expectBlock (p, 256, formula (c.type, (float) c.fs, limitFilterFrequency (c.fs, leftF), test::parameterValue (p, ParamID::lfq)),
+                           formula (c.type, (float) c.fs, limitFilterFrequency (c.fs, test::parameterValue (p, rightFrequencyID (c.type))),
+                                    test::parameterValue (p, ParamID::rfq)));
     }
 }
 
@@ -116,7 +138,10 @@ TEST (FilterResponse, ButterworthLowPassIsThreeDecibelsDownAtItsCutOff)
         // The Q parameter moves in steps of 0.01, so 0.7071 is stored as 0.71: at its cut-off a
         // second-order low-pass has the gain Q, here -2.97 dB.
         const auto q = test::parameterValue (p, ParamID::lfq);
-        const auto atCutOff = juce::Decibels::gainToDecibels (p.filterLeft.coefficients->getMagnitudeForFrequency (1000.0, fs));
+        StereoChain chain;
+        chain.prepare ({ fs, 512, 2 });
+        chain.setFilters (FilterType::lowPass, 1000.0f, q, 20000.0f, 0.3f);
+        const auto atCutOff = juce::Decibels::gainToDecibels (chain.getFilterCoefficients (StereoChain::left).getMagnitudeForFrequency (1000.0, fs));
         EXPECT_NEAR (atCutOff, juce::Decibels::gainToDecibels ((double) q), 0.005);
         EXPECT_NEAR (atCutOff, -3.01, 0.05);
 
@@ -150,8 +175,12 @@ TEST (FilterResponse, AllPassIsFlat)
         test::setParameter (p, ParamID::delaymix, 0.0f);
         test::processSilence (p, 2, 512, 40);
 
+        StereoChain chain;
+        chain.prepare ({ c.fs, 512, 2 });
+        chain.setFilters (FilterType::allPass, c.f, c.q, c.f, c.q);
+
         for (double f = 20.0; f < c.fs * 0.5; f *= 1.25)
-            EXPECT_NEAR (p.filterLeft.coefficients->getMagnitudeForFrequency (f, c.fs), 1.0, 1.0e-4) << f << " Hz";
+            EXPECT_NEAR (chain.getFilterCoefficients (StereoChain::left).getMagnitudeForFrequency (f, c.fs), 1.0, 1.0e-4) << f << " Hz";
 
         for (const double probe : { 100.0, 1000.0, 5000.0 })
         {
@@ -202,8 +231,6 @@ TEST (FilterUpdate, TypeChangeClearsBothFiltersInThatBlock)
         {
             EXPECT_GT (level, 1.0e-4);
         }
-
-        EXPECT_EQ (p.previousFilterType, c.to);
     }
 }
 
@@ -215,17 +242,19 @@ TEST (FilterUpdate, CutOffGlidesOverTheSmoothingBlocks)
     test::prepare (p, fs, 128);
     test::setParameter (p, ParamID::filtersel, 2.0f);
     test::setParameter (p, ParamID::lfq, 0.7071f);
+    test::setParameter (p, ParamID::delaymix, 0.0f);
     test::processSilence (p, 2, 128, 20);
 
     test::setParameter (p, ParamID::leftphasehp, 5000.0f);
     const auto q = test::parameterValue (p, ParamID::lfq);
+    const auto right = formula (FilterType::highPass, (float) fs, 20.0f, 0.3f);
+    FilterProbe probe;
 
     for (int k = 1; k <= steps + 3; ++k)
     {
-        test::processSilence (p, 2, 128, 1);
         const auto expectedF = 20.0f + (5000.0f - 20.0f) * (float) juce::jmin (k, steps) / (float) steps;
         SCOPED_TRACE (k);
-        expectCoefficientsNear (installed (p.filterLeft), formula (FilterType::highPass, (float) fs, expectedF, q));
+        probe.expectBlock (p, 128, formula (FilterType::highPass, (float) fs, expectedF, q), right);
     }
 }
 
@@ -235,12 +264,13 @@ TEST (FilterUpdate, OtherTypesKeepTrackingTheirFrequencies)
     test::prepare (p, 48000.0, 128);
     test::setParameter (p, ParamID::filtersel, 0.0f);
     test::setParameter (p, ParamID::leftphasenot, 3000.0f);
+    test::setParameter (p, ParamID::delaymix, 0.0f);
     test::processSilence (p, 2, 128, 20);
 
     // Switching to the notch finds its frequency already settled, not gliding from 700 Hz.
     test::setParameter (p, ParamID::filtersel, 4.0f);
-    test::processSilence (p, 2, 128, 1);
-    expectCoefficientsNear (installed (p.filterLeft), formula (FilterType::notch, 48000.0f, 3000.0f, 0.3f));
+    FilterProbe probe;
+    probe.expectBlock (p, 128, formula (FilterType::notch, 48000.0f, 3000.0f, 0.3f), formula (FilterType::notch, 48000.0f, 700.0f, 0.3f));
 }
 
 TEST (FilterLimit, FrequencyStaysUnderHalfTheRateOnlyBelowFortyKilohertz)

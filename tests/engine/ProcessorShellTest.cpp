@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/PluginProcessor.h"
+#include "engine/parameters/ParameterIDs.h"
+#include "helpers/AudioHelpers.h"
 
 namespace
 {
@@ -170,11 +174,21 @@ TEST (ProcessorShell, EmptyAndOddBlocksAreHarmless)
 
 TEST (ProcessorShell, PrepareTwiceTakesTheNewerRate)
 {
+    // A 1 kHz Butterworth low-pass built for 44.1 kHz would sit near 2.2 kHz at 96 kHz; built
+    // for the newer rate it is 3 dB down at 1 kHz.
     Varnoktemp24AudioProcessor p;
-    p.prepareToPlay (44100.0, 256);
-    EXPECT_EQ (p.preparedSampleRate, 44100.0);
-    p.prepareToPlay (96000.0, 1024);
-    EXPECT_EQ (p.preparedSampleRate, 96000.0);
+    test::setParameter (p, ParamID::filtersel, 1.0f);
+    test::setParameter (p, ParamID::leftphaselp, 1000.0f);
+    test::setParameter (p, ParamID::lfq, 0.7071f);
+    test::setParameter (p, ParamID::delaymix, 0.0f);
+    test::prepare (p, 44100.0, 256);
+    test::processSilence (p, 2, 256, 20);
+    test::prepare (p, 96000.0, 1024);
+    test::processSilence (p, 2, 1024, 20);
+
+    auto sine = test::makeSine (2, 96000, 1000.0, 96000.0, 0.5f);
+    test::processInBlocks (p, sine, 1024);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (test::rms (sine, 0, 48000, 48000) / (0.5 / std::sqrt (2.0))), -3.01, 0.05);
 }
 
 TEST (ProcessorShell, SettingsFileOptions)

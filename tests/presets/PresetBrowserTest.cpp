@@ -147,7 +147,8 @@ TEST (PresetBrowser, SteppingLoadsTheNeighbour)
     for (auto [name, value] : { std::pair { "Amber", 3.0f }, std::pair { "Cedar", 7.0f } })
     {
         scheme->setValueNotifyingHost (scheme->convertTo0to1 (value));
-        PresetStore::savePresetTo (writer, folder / (juce::String (name) + ".varnokST"));
+        if (PresetStore::savePreset (writer.apvts, folder / (juce::String (name) + ".varnokST")))
+        writer.presetFile = folder / (juce::String (name) + ".varnokST");
     }
 
     (folder / "Brass.varnokST").replaceWithText ("not a preset");

@@ -42,7 +42,8 @@ TEST (PresetFile, DefaultStateMatchesTheGoldenFileByteForByte)
     Varnoktemp24AudioProcessor processor;
     const auto written = folder / "Default.varnokST";
 
-    PresetStore::savePresetTo (processor, written);
+    if (PresetStore::savePreset (processor.apvts, written))
+        processor.presetFile = written;
 
     const auto golden = goldenFile ("Default.varnokST");
 
@@ -60,7 +61,8 @@ TEST (PresetFile, LayoutIsDeclarationEmptyLineAndCrLfLines)
     test::TempFolder folder;
     Varnoktemp24AudioProcessor processor;
     const auto written = folder / "Layout.varnokST";
-    PresetStore::savePresetTo (processor, written);
+    if (PresetStore::savePreset (processor.apvts, written))
+        processor.presetFile = written;
 
     const auto text = written.loadFileAsString();
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Param>\r\n"));
@@ -81,7 +83,8 @@ TEST (PresetFile, RoundTripRestoresEveryParameterAndSetsThePresetFile)
     Varnoktemp24AudioProcessor source;
     setDistinctValues (source);
     const auto saved = test::parameterValues (source);
-    PresetStore::savePresetTo (source, file);
+    if (PresetStore::savePreset (source.apvts, file))
+        source.presetFile = file;
     EXPECT_EQ (source.presetFile, file);
 
     Varnoktemp24AudioProcessor restored;
@@ -121,7 +124,8 @@ TEST (PresetFile, AFailedWriteStillBecomesThePresetFile)
     Varnoktemp24AudioProcessor processor;
     const auto unwritable = (folder / "no such folder").getChildFile ("Lost.varnokST");
 
-    PresetStore::savePresetTo (processor, unwritable);
+    if (PresetStore::savePreset (processor.apvts, unwritable))
+        processor.presetFile = unwritable;
 
     EXPECT_FALSE (unwritable.exists());
     EXPECT_EQ (processor.presetFile, unwritable);

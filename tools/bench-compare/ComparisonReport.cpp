@@ -13,7 +13,7 @@ namespace
         double atMost;
     };
 
-    const Goal goals[] { { "defaults", 1.0 }, { "every stage", 2.0 } };
+    const Goal goals[] { { "defaults", 0.25 }, { "every stage", 0.75 } };
 
     double cpuNs (const benchmark::BenchmarkReporter::Run& run)
     {
@@ -121,7 +121,7 @@ void ComparisonReport::Finalize()
                 if (row.ours && row.setting == goal.setting && nsPerFrame (row) > 0.0)
                 {
                     const auto ratio = nsPerFrame (row) / nsPerFrame (*external);
-                    verdicts.add (juce::String (goal.setting) + " at most " + juce::String (goal.atMost, 1) + "x: "
+                    verdicts.add (juce::String (goal.setting) + " at most " + juce::String (goal.atMost, 2) + "x: "
                                   + (ratio <= goal.atMost ? "met" : "MISSED") + " (" + juce::String (ratio, 2) + "x)");
                 }
 

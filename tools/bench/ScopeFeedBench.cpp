@@ -26,13 +26,21 @@ namespace
     /** Stands in for an open editor: the one thing the feed needs from it is a reader. */
     struct OpenScope
     {
-        explicit OpenScope (ScopeFeed& f) : feed (f)  { feed.openScope(); }
-        ~OpenScope()                                  { feed.closeScope(); }
+        explicit OpenScope (ScopeFeed& f)
+            : feed (f)
+        {
+            feed.openScope();
+        }
+        ~OpenScope() { feed.closeScope(); }
 
         ScopeFeed& feed;
     };
 
-    enum class Demo { playing, ended };
+    enum class Demo
+    {
+        playing,
+        ended
+    };
 
     // The feed alone, as processBlock calls it at the end of every block. A clip that runs out
     // is started again, so "playing" is measured over the whole clip, not its first blocks.
@@ -83,8 +91,7 @@ namespace
         constexpr int instances = 8;
         const auto output = quietNoise();
 
-        auto runInstance = [&] (std::vector<std::unique_ptr<Varnoktemp24AudioProcessor>>& all)
-        {
+        auto runInstance = [&] (std::vector<std::unique_ptr<Varnoktemp24AudioProcessor>>& all) {
             auto& p = *all.emplace_back (std::make_unique<Varnoktemp24AudioProcessor>());
             p.setRateAndBufferSizeDetails (rate, blockSize);
             p.prepareToPlay (rate, blockSize);

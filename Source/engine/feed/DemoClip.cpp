@@ -13,10 +13,10 @@ struct DemoClip::Decoded
 
     double sampleRate = 0.0;
     int numFrames = 0;
-    std::vector<juce::int16> pairs;   // left, right interleaved, padding included
+    std::vector<juce::int16> pairs; // left, right interleaved, padding included
 
-    const juce::int16* frame (int index) const noexcept   { return pairs.data() + 2 * (index + padBefore); }
-    juce::int16* frame (int index) noexcept               { return pairs.data() + 2 * (index + padBefore); }
+    const juce::int16* frame (int index) const noexcept { return pairs.data() + 2 * (index + padBefore); }
+    juce::int16* frame (int index) noexcept { return pairs.data() + 2 * (index + padBefore); }
 };
 
 namespace
@@ -39,7 +39,7 @@ namespace
         std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (std::move (stream)));
 
         if (reader == nullptr || ! (reader->sampleRate > 0.0) || reader->numChannels < 1
-             || reader->lengthInSamples <= 0)
+            || reader->lengthInSamples <= 0)
             return nullptr;
 
         const auto numFrames = (int) juce::jmin (reader->lengthInSamples, maximumFrames);
@@ -107,7 +107,7 @@ namespace
         float apply (const juce::int16* frame, int channel) const noexcept
         {
             return a * (float) frame[channel - 2] + b * (float) frame[channel]
-                 + c * (float) frame[channel + 2] + d * (float) frame[channel + 4];
+                   + c * (float) frame[channel + 2] + d * (float) frame[channel + 4];
         }
 
         float a, b, c, d;

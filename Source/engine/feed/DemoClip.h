@@ -47,7 +47,7 @@ public:
     /** Audio thread: moves the clip on by numSamples at the device rate without rendering. */
     void skip (int numSamples) noexcept;
 
-    bool isPlaying() const noexcept   { return playing.load(); }
+    bool isPlaying() const noexcept { return playing.load(); }
 
     /** Message thread: plays the clip again from its start if it has ended; a clip that is
         still playing is left alone. */
@@ -64,8 +64,8 @@ private:
     const Bytes clipBytes;
 
     std::shared_ptr<const Decoded> clip;
-    double position = 0.0;   // in frames of the clip
-    double step = 1.0;       // clip frames per device frame
+    double position = 0.0; // in frames of the clip
+    double step = 1.0;     // clip frames per device frame
 
     std::atomic<bool> loaded { false }, playing { false }, restartRequested { false };
 

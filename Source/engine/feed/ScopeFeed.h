@@ -36,11 +36,11 @@ public:
     void closeScope() noexcept;
 
     /** The ring the scope reads; its writer is process. */
-    ScopeRing& getRing() noexcept        { return ring; }
+    ScopeRing& getRing() noexcept { return ring; }
 
     /** Message thread: the logo's action. Plays the clip again if it has ended. */
-    void restartDemo()                   { demo.restart(); }
-    bool isDemoPlaying() const noexcept  { return demo.isPlaying(); }
+    void restartDemo() { demo.restart(); }
+    bool isDemoPlaying() const noexcept { return demo.isPlaying(); }
 
     /** Output levels in dB for the meters; read them with getCurrentValue from any thread. */
     MeterLevel levelLeft, levelRight, levelMid, levelSide;

@@ -19,9 +19,9 @@ namespace
     juce::uint64 packState (int length, int writeIndex, int pointCount, juce::uint32 request) noexcept
     {
         return (juce::uint64) length
-             | ((juce::uint64) writeIndex << fieldBits)
-             | ((juce::uint64) pointCount << (2 * fieldBits))
-             | ((juce::uint64) (request & requestMask) << (3 * fieldBits));
+               | ((juce::uint64) writeIndex << fieldBits)
+               | ((juce::uint64) pointCount << (2 * fieldBits))
+               | ((juce::uint64) (request & requestMask) << (3 * fieldBits));
     }
 
     int field (juce::uint64 word, int index) noexcept

@@ -48,9 +48,9 @@ public:
     /** Message thread: restarts the figure from slot 0 at the current length. */
     void clear() noexcept;
 
-    int getRingLength() const noexcept    { return view().length; }
-    int getWriteIndex() const noexcept    { return view().writeIndex; }
-    int getPointCount() const noexcept    { return view().pointCount; }
+    int getRingLength() const noexcept { return view().length; }
+    int getWriteIndex() const noexcept { return view().writeIndex; }
+    int getPointCount() const noexcept { return view().pointCount; }
 
     /** The pair stored in a slot; outside the ring, (0, 0). */
     Pair getPoint (int slot) const noexcept;
@@ -93,7 +93,7 @@ private:
 
     // The latest request: its number and the length it asks for.
     std::atomic<juce::uint64> requested;
-    juce::uint32 lastRequest = 0;   // message thread only
+    juce::uint32 lastRequest = 0; // message thread only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScopeRing)
 };

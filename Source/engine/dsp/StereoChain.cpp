@@ -1,0 +1,202 @@
+#include "engine/dsp/StereoChain.h"
+#include "engine/dsp/SignalGuard.h"
+
+namespace
+{
+    // The block is shaped in slices of this many frames through two arrays on the stack,
+    // so any block size runs without allocating.
+    constexpr int sliceLength = 256;
+}
+
+StereoChain::StereoChain()
+{
+    // Second-order pass-throughs of the chain's own: later coefficients are written into
+    // these objects in place, so the audio thread never allocates for them.
+    for (auto& c : coefficients)
+        c = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+
+    filters.setCoefficients (coefficients[left]->getRawCoefficients(), coefficients[right]->getRawCoefficients());
+}
+
+void StereoChain::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate;
+    filters.reset();
+
+    for (auto& line : delays)
+        line.prepare (spec.sampleRate);
+
+    panner.prepare ({ spec.sampleRate, juce::jmax ((juce::uint32) 1, spec.maximumBlockSize), 2 });
+}
+
+void StereoChain::reset() noexcept
+{
+    filters.reset();
+
+    for (auto& line : delays)
+        line.clear();
+}
+
+void StereoChain::setFilters (FilterType type, float leftFrequency, float leftQ,
+                              float rightFrequency, float rightQ) noexcept
+{
+    // Without a sample rate the recipes divide by zero; the filters keep what they have.
+    // Settings that have not moved since the last block give the same coefficients: kept.
+    const std::array<float, 4> settings { leftFrequency, leftQ, rightFrequency, rightQ };
+
+    if (sampleRate > 0.0 && (settings != builtSettings || type != builtType || sampleRate != builtRate))
+    {
+        builtSettings = settings;
+        builtType = type;
+        builtRate = sampleRate;
+
+        // Written into the chain's own coefficient objects: no allocation on this thread.
+        *coefficients[left]  = makeFilterCoefficients (type, sampleRate, leftFrequency, leftQ);
+        *coefficients[right] = makeFilterCoefficients (type, sampleRate, rightFrequency, rightQ);
+        filters.setCoefficients (coefficients[left]->getRawCoefficients(), coefficients[right]->getRawCoefficients());
+    }
+
+    if (type != filterType)
+    {
+        filters.reset();
+        filterType = type;
+    }
+}
+
+void StereoChain::process (juce::AudioBuffer<float>& buffer, int numInputChannels, const Settings& settings) noexcept
+{
+    delays[left].targetDelay = settings.delayLeft;
+    delays[right].targetDelay = settings.delayRight;
+    feedback = juce::jlimit (0.0f, 0.98f, settings.feedback);
+
+    numInputChannels = juce::jmin (numInputChannels, buffer.getNumChannels());
+
+    if (settings.enabled && numInputChannels > 0 && buffer.getNumSamples() > 0)
+    {
+        runChain (buffer, numInputChannels, settings);
+
+        // Only an input far beyond full scale gets here (finite input that overflowed on its
+        // way through gains, resonance, feedback or the cubic curve). Without this the overflow
+        // would stay in the filters and delay lines for good.
+        if (! SignalGuard::isFinite (buffer, numInputChannels))
+        {
+            reset();
+
+            for (int ch = 0; ch < numInputChannels; ++ch)
+                buffer.clear (ch, 0, buffer.getNumSamples());
+        }
+    }
+
+    applyBalance (buffer, settings.pan);
+}
+
+template <bool filterFirst>
+FloatPair StereoChain::filterAndDelay (FloatPair x, float mix) noexcept
+{
+    // Both reads come before the write: the first is the wet sample, the second the feedback.
+    FloatPair wet, fed;
+
+    if constexpr (filterFirst)
+        x = filters.process (x);
+
+    delays[left].readTwice (wet[0], fed[0]);
+    delays[right].readTwice (wet[1], fed[1]);
+
+    const auto written = x + fed * feedback;
+    delays[left].write (written[0]);
+    delays[right].write (written[1]);
+
+    if constexpr (filterFirst)
+        return x + (wet - x) * mix;
+    else
+        return x + filters.process (wet * mix);
+}
+
+template <bool midSide, bool filterFirst>
+void StereoChain::splitIntoMidAndSide (const float* leftIn, const float* rightIn, float* mid, float* side,
+                                       int numSamples, const Settings& c) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const FloatPair in { leftIn[i] * c.inputGain, rightIn[i] * c.inputGain };
+
+        if constexpr (! midSide)
+        {
+            const auto out = filterAndDelay<filterFirst> (in, c.mix);
+            mid[i]  = (out[0] + out[1]) * 0.5f * c.midGain;
+            side[i] = (out[0] - out[1]) * 0.5f * c.sideGain * c.width;
+        }
+        else
+        {
+            const FloatPair ms { (in[0] + in[1]) * 0.5f * c.midGain, (in[0] - in[1]) * 0.5f * c.sideGain };
+            const auto out = filterAndDelay<filterFirst> (ms, c.mix);
+            mid[i]  = out[0];
+            side[i] = out[1] * c.width;
+        }
+    }
+}
+
+void StereoChain::runChain (juce::AudioBuffer<float>& buffer, int numInputChannels, const Settings& c) noexcept
+{
+    for (auto& line : delays)
+        line.beginBlock();
+
+    const Saturator midCurve (c.midCurve, c.midAmount), sideCurve (c.sideCurve, c.sideAmount);
+    const auto saturateMid = ! saturationIsIdentity (c.midCurve, c.midAmount);
+    const auto saturateSide = ! saturationIsIdentity (c.sideCurve, c.sideAmount);
+
+    auto split = &StereoChain::splitIntoMidAndSide<false, false>;
+
+    if (c.midSide)
+        split = c.filterFirst ? &StereoChain::splitIntoMidAndSide<true, true> : &StereoChain::splitIntoMidAndSide<true, false>;
+    else if (c.filterFirst)
+        split = &StereoChain::splitIntoMidAndSide<false, true>;
+
+    // A mono bus feeds its one channel to both sides and keeps the mid of the result.
+    const auto stereo = numInputChannels >= 2;
+    auto* outLeft = buffer.getWritePointer (0);
+    auto* outRight = stereo ? buffer.getWritePointer (1) : outLeft;
+
+    float mid[sliceLength], side[sliceLength];
+
+    for (int start = 0; start < buffer.getNumSamples(); start += sliceLength)
+    {
+        const auto n = juce::jmin (sliceLength, buffer.getNumSamples() - start);
+        auto* l = outLeft + start;
+        auto* r = outRight + start;
+
+        (this->*split) (l, r, mid, side, n, c);
+
+        if (saturateMid)
+            midCurve.process (mid, n);
+
+        if (saturateSide)
+            sideCurve.process (side, n);
+
+        if (stereo)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                l[i] = (mid[i] + side[i]) * c.outputGain;
+                r[i] = (mid[i] - side[i]) * c.outputGain;
+            }
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+                l[i] = ((mid[i] + side[i]) + (mid[i] - side[i])) * 0.5f * c.outputGain;
+        }
+    }
+}
+
+void StereoChain::applyBalance (juce::AudioBuffer<float>& buffer, float pan) noexcept
+{
+    panner.setRule (juce::dsp::PannerRule::balanced);
+    panner.setPan (juce::jlimit (-1.0f, 1.0f, pan));
+
+    if (buffer.getNumChannels() == 2)
+    {
+        juce::dsp::AudioBlock<float> block (buffer);
+        panner.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+}
