@@ -59,7 +59,7 @@ wait_for()
 }
 
 export HOME="$work/home"
-mkdir -p "$HOME/.config/Varnok/Calvetra"
+mkdir -p "$HOME/.config" "$HOME/Varnok/Calvetra"
 unset WAYLAND_DISPLAY
 export JACK_NO_START_SERVER=1
 mkdir -p "$work/bin"
@@ -104,7 +104,7 @@ for side in "${sizes[@]}"; do
   </VALUE>
 </PROPERTIES>
 EOF
-    cat > "$HOME/.config/Varnok/Calvetra/Calvetra.settings" << EOF
+    cat > "$HOME/Varnok/Calvetra/Calvetra.settings" << EOF
 <?xml version="1.0" encoding="UTF-8"?>
 
 <PROPERTIES>
