@@ -94,13 +94,15 @@ template <bool filterFirst>
 FloatPair StereoChain::filterAndDelay (FloatPair x, float mix) noexcept
 {
     // Both reads come before the write: the first is the wet sample, the second the feedback.
-    FloatPair wet, fed;
+    // Read into plain floats: clang binds no reference to a lane of a vector type.
+    float wetLeft, wetRight, fedLeft, fedRight;
 
     if constexpr (filterFirst)
         x = filters.process (x);
 
-    delays[left].readTwice (wet[0], fed[0]);
-    delays[right].readTwice (wet[1], fed[1]);
+    delays[left].readTwice (wetLeft, fedLeft);
+    delays[right].readTwice (wetRight, fedRight);
+    const FloatPair wet { wetLeft, wetRight }, fed { fedLeft, fedRight };
 
     const auto written = x + fed * feedback;
     delays[left].write (written[0]);
