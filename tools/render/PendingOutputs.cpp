@@ -49,7 +49,7 @@ namespace
             slots[slot].used.store (false);
     }
 
-    extern "C" void removeTemporariesAndExit (int signalNumber)
+    void removeTemporariesAndExit (int signalNumber)
     {
         for (auto& slot : slots)
             if (slot.used.load())
