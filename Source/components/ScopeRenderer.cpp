@@ -1,5 +1,4 @@
 #include "ScopeRenderer.h"
-#include "TraceRasteriser.h"
 
 #include <cmath>
 #include <limits>
@@ -203,6 +202,13 @@ void ScopeRenderer::render (juce::Graphics& g, juce::Point<int> size, const Pair
     if (size.x <= 0 || size.y <= 0)
         return;
 
+    if (style.lineMode)
+    {
+        collectTrace (pairs, count, geometry);
+        strokeTrace (g, style, timeMs);
+        return;
+    }
+
     if (canvas.getWidth() != size.x || canvas.getHeight() != size.y)
     {
         canvas = juce::Image (juce::Image::ARGB, size.x, size.y, true, juce::SoftwareImageType());
@@ -212,25 +218,17 @@ void ScopeRenderer::render (juce::Graphics& g, juce::Point<int> size, const Pair
     {
         pixels = std::make_unique<juce::Image::BitmapData> (canvas, juce::Image::BitmapData::readWrite);
         clearCanvas();
-
-        if (style.lineMode)
-            renderTrace (pairs, count, style, geometry, timeMs);
-        else
-            renderDots (pairs, count, style, geometry, timeMs);
-
+        renderDots (pairs, count, style, geometry, timeMs);
         pixels.reset();
     }
 
-    if (! drawnArea.isEmpty())
-    {
-        const juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (drawnArea);
-        g.setOpacity (1.0f);
-        g.drawImageAt (canvas, 0, 0);
-    }
+    if (drawnArea.isEmpty())
+        return;
 
-    if (style.lineMode)
-        strokeTraceLine (g, style);
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (drawnArea);
+    g.setOpacity (1.0f);
+    g.drawImageAt (canvas, 0, 0);
 }
 
 void ScopeRenderer::clearCanvas()
@@ -312,13 +310,10 @@ void ScopeRenderer::renderDots (const Pair* pairs, int count, const Style& style
     }
 }
 
-void ScopeRenderer::renderTrace (const Pair* pairs, int count, const Style& style, const Geometry& geometry, double timeMs)
+void ScopeRenderer::collectTrace (const Pair* pairs, int count, const Geometry& geometry)
 {
     tracePoints.clear();
     traceBreaks.clear();
-
-    if (count < 2)
-        return;
 
     const auto s = geometry.gain;
     const auto maxStep = jumpFraction * s;
@@ -341,27 +336,12 @@ void ScopeRenderer::renderTrace (const Pair* pairs, int count, const Style& styl
         traceBreaks.push_back (! joins);
         joined = true;
     }
-
-    if (style.plainTrace)
-        return;
-
-    if (! trace)
-        trace = std::make_unique<TraceRasteriser>();
-
-    const auto pulse = 5.0f + 0.3f * sinOf (0.05 * timeMs);
-    const TraceRasteriser::Stroke halo[] {
-        { 2.0f * style.thickness * pulse, premultiplied (style.colour.withAlpha (style.level * 0.03f)) },
-        { 1.5f * style.thickness * pulse, premultiplied (style.colour.brighter (0.4f).withAlpha (style.level * 0.05f)) },
-    };
-
-    drawnArea = trace->render (*pixels, tracePoints, traceBreaks, halo, 2);
 }
 
-void ScopeRenderer::strokeTraceLine (juce::Graphics& g, const Style& style)
+void ScopeRenderer::strokeTrace (juce::Graphics& g, const Style& style, double timeMs)
 {
-    // The line itself goes through the framework's stroker: at full opacity its anti-aliasing
-    // is what the eye compares, and a thin stroke is cheap. Only the wide, faint halo layers,
-    // which cost the stroker most, are rastered.
+    // The framework's stroker: a raster distance field for the wide halo layers was tried and
+    // came out slower than this for figures that fill the window.
     if (tracePoints.size() < 2)
         return;
 
@@ -376,10 +356,23 @@ void ScopeRenderer::strokeTraceLine (juce::Graphics& g, const Style& style)
             path.lineTo (tracePoints[i]);
     }
 
-    g.setColour (style.colour);
-
     if (style.plainTrace)
+    {
+        g.setColour (style.colour);
         g.strokePath (path, juce::PathStrokeType (style.thickness));
-    else
-        g.strokePath (path, juce::PathStrokeType (style.thickness, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
+        return;
+    }
+
+    const auto pulse = 5.0f + 0.3f * sinOf (0.05 * timeMs);
+    const auto curved = juce::PathStrokeType::curved;
+    const auto butt = juce::PathStrokeType::butt;
+
+    g.setColour (style.colour.withAlpha (style.level * 0.03f));
+    g.strokePath (path, juce::PathStrokeType (2.0f * style.thickness * pulse, curved, butt));
+
+    g.setColour (style.colour.brighter (0.4f).withAlpha (style.level * 0.05f));
+    g.strokePath (path, juce::PathStrokeType (1.5f * style.thickness * pulse, curved, butt));
+
+    g.setColour (style.colour);
+    g.strokePath (path, juce::PathStrokeType (style.thickness, curved, butt));
 }

@@ -7,17 +7,13 @@
 #include <memory>
 #include <vector>
 
-class TraceRasteriser;
-
 /** Draws the scope's figure: a trace or one dot per pair, with or without the pulsing halo,
     looking the same as filling and stroking framework paths but at a fraction of the cost.
 
-    Both are drawn into an image of the component's size that is composited once.
-    Dots: the framework's own rasteriser turns a circle into coverage levels once per size
-    and sub-pixel offset; those masks, coloured once per frame, are blended pair by pair
-    with the same integer arithmetic the framework's solid fill uses.
-    Trace: TraceRasteriser strokes both halo layers in one pass over the figure's area; the
-    line itself is stroked as a path on top.
+    Dots are drawn into an image of the component's size that is composited once: the
+    framework's own rasteriser turns a circle into coverage levels once per size and sub-pixel
+    offset; those masks, coloured once per frame, are blended pair by pair with the same
+    integer arithmetic the framework's solid fill uses. The trace is stroked as a path.
 
     It knows nothing of where the pairs come from: it takes them as an array and a count.
     Message thread only.
@@ -96,8 +92,8 @@ private:
     };
 
     void renderDots (const Pair* pairs, int count, const Style& style, const Geometry& geometry, double timeMs);
-    void renderTrace (const Pair* pairs, int count, const Style& style, const Geometry& geometry, double timeMs);
-    void strokeTraceLine (juce::Graphics& g, const Style& style);
+    void collectTrace (const Pair* pairs, int count, const Geometry& geometry);
+    void strokeTrace (juce::Graphics& g, const Style& style, double timeMs);
     void blit (const Sprite& sprite, int x, int y);
     void clearCanvas();
 
@@ -105,7 +101,6 @@ private:
     juce::Rectangle<int> drawnArea;   // what the canvas holds since it was last cleared
     std::unique_ptr<juce::Image::BitmapData> pixels;
     CircleSet outerHalo, innerHalo, dot;
-    std::unique_ptr<TraceRasteriser> trace;
     std::vector<juce::Point<float>> tracePoints;
     std::vector<bool> traceBreaks;   // true where a point starts a new piece of the trace
 

@@ -51,7 +51,7 @@ void StereoChain::setFilters (FilterType type, float leftFrequency, float leftQ,
         builtRate = sampleRate;
 
         // Written into the chain's own coefficient objects: no allocation on this thread.
-        *coefficients[left]  = makeFilterCoefficients (type, sampleRate, leftFrequency, leftQ);
+        *coefficients[left] = makeFilterCoefficients (type, sampleRate, leftFrequency, leftQ);
         *coefficients[right] = makeFilterCoefficients (type, sampleRate, rightFrequency, rightQ);
         filters.setCoefficients (coefficients[left]->getRawCoefficients(), coefficients[right]->getRawCoefficients());
     }
@@ -125,14 +125,14 @@ void StereoChain::splitIntoMidAndSide (const float* leftIn, const float* rightIn
         if constexpr (! midSide)
         {
             const auto out = filterAndDelay<filterFirst> (in, c.mix);
-            mid[i]  = (out[0] + out[1]) * 0.5f * c.midGain;
+            mid[i] = (out[0] + out[1]) * 0.5f * c.midGain;
             side[i] = (out[0] - out[1]) * 0.5f * c.sideGain * c.width;
         }
         else
         {
             const FloatPair ms { (in[0] + in[1]) * 0.5f * c.midGain, (in[0] - in[1]) * 0.5f * c.sideGain };
             const auto out = filterAndDelay<filterFirst> (ms, c.mix);
-            mid[i]  = out[0];
+            mid[i] = out[0];
             side[i] = out[1] * c.width;
         }
     }
