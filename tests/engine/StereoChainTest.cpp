@@ -11,7 +11,7 @@ namespace
     // setFilters is called, so the delays and the arithmetic show alone.
     struct PreparedChain
     {
-        PreparedChain (double fs, int blockSize)  { chain.prepare ({ fs, (juce::uint32) blockSize, 2 }); }
+        PreparedChain (double fs, int blockSize) { chain.prepare ({ fs, (juce::uint32) blockSize, 2 }); }
 
         void run (juce::AudioBuffer<float>& buffer, int blockSize, const StereoChain::Settings& settings)
         {
@@ -85,13 +85,16 @@ TEST (StereoChain, SampleRatesAndBlockSizesGiveTheSameSoundWithTheLongestDelayAn
 
 TEST (StereoChain, EveryRepeatScalesByTheClampedFeedback)
 {
-    const struct { float feedback, ratio; } cases[] { { 0.5f, 0.5f }, { 0.98f, 0.98f }, { 1.0f, 0.98f }, { -0.3f, 0.0f } };
+    const struct
+    {
+        float feedback, ratio;
+    } cases[] { { 0.5f, 0.5f }, { 0.98f, 0.98f }, { 1.0f, 0.98f }, { -0.3f, 0.0f } };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.feedback);
-        const int period = 481;   // 480 samples read one later
-        StereoChain chain;        // not prepared: the delay sits on its target from the first read
+        const int period = 481; // 480 samples read one later
+        StereoChain chain;      // not prepared: the delay sits on its target from the first read
         auto settings = echoes (480.0f, c.feedback, 1.0f);
         auto signal = test::makeImpulse (2, period * 8, 0, 1.0f);
         chain.process (signal, 2, settings);

@@ -75,10 +75,10 @@ struct DelayLine
     double sampleRate = 44100.0;
 
 private:
-    int next (int position) const noexcept      { return position + 1 < length ? position + 1 : 0; }
-    int previous (int position) const noexcept  { return position > 0 ? position - 1 : length - 1; }
+    int next (int position) const noexcept { return position + 1 < length ? position + 1 : 0; }
+    int previous (int position) const noexcept { return position > 0 ? position - 1 : length - 1; }
 
-    float nextDelay() const noexcept            { return smoothing * currentDelay + (1.0f - smoothing) * targetDelay; }
+    float nextDelay() const noexcept { return smoothing * currentDelay + (1.0f - smoothing) * targetDelay; }
 
     // (writePosition - k + length - 2) mod length without a division: k >= 2 keeps the sum
     // under twice the length. A delay beyond the store (only above 384 kHz) makes it negative,
@@ -119,8 +119,8 @@ private:
         const auto y3 = samples[(std::size_t) p3];
 
         return y1 + t * (0.5f * y2 - 0.5f * y0)
-                  + t2 * (y0 - 2.5f * y1 + 2.0f * y2 - 0.5f * y3)
-                  + t3 * (-0.5f * y0 + 1.5f * y1 - 1.5f * y2 + 0.5f * y3);
+               + t2 * (y0 - 2.5f * y1 + 2.0f * y2 - 0.5f * y3)
+               + t3 * (-0.5f * y0 + 1.5f * y1 - 1.5f * y2 + 0.5f * y3);
     }
 
     bool steady = false, steadyShort = false;

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #if CALVETRA_VECTOR_TANH
- #include <immintrin.h>
+#include <immintrin.h>
 
- // glibc's vector maths library: four tanh at once, within a couple of units in the last place
- // of the scalar function.
- extern "C" __m128 _ZGVbN4v_tanhf (__m128) noexcept;
+// glibc's vector maths library: four tanh at once, within a couple of units in the last place
+// of the scalar function.
+extern "C" __m128 _ZGVbN4v_tanhf (__m128) noexcept;
 #endif
 
 namespace
@@ -18,7 +18,7 @@ namespace
     struct TanhBlend
     {
         float a;
-        float operator() (float x) const noexcept   { return x + (std::tanh (a * x) - x) * a / 10.0f; }
+        float operator() (float x) const noexcept { return x + (std::tanh (a * x) - x) * a / 10.0f; }
     };
 
     struct FoldBack
@@ -41,25 +41,25 @@ namespace
     struct RectifierBlend
     {
         float b;
-        float operator() (float x) const noexcept   { return (1.0f - b) * x + b * std::abs (x); }
+        float operator() (float x) const noexcept { return (1.0f - b) * x + b * std::abs (x); }
     };
 
     struct Cubic
     {
         float a;
-        float operator() (float x) const noexcept   { return x + (2.0f * a / 10.0f) * x * x * x; }
+        float operator() (float x) const noexcept { return x + (2.0f * a / 10.0f) * x * x * x; }
     };
 
     struct BitReduction
     {
         float levels;
-        float operator() (float x) const noexcept   { return std::round (x * levels) / levels; }
+        float operator() (float x) const noexcept { return std::round (x * levels) / levels; }
     };
 
     struct SigmoidBlend
     {
         float a;
-        float operator() (float x) const noexcept   { return x + (x / (1.0f + std::exp (-a * x)) - x) * a * 0.5f; }
+        float operator() (float x) const noexcept { return x + (x / (1.0f + std::exp (-a * x)) - x) * a * 0.5f; }
     };
 
     template <typename Curve>
@@ -75,12 +75,11 @@ namespace
     {
         int i = 0;
 
-       #if CALVETRA_VECTOR_TANH
+#if CALVETRA_VECTOR_TANH
         const auto amount = _mm_set1_ps (a);
         const auto ten = _mm_set1_ps (10.0f);
 
-        const auto shapeFour = [&] (float* four)
-        {
+        const auto shapeFour = [&] (float* four) {
             const auto x = _mm_loadu_ps (four);
             const auto t = _ZGVbN4v_tanhf (_mm_mul_ps (amount, x));
             _mm_storeu_ps (four, _mm_add_ps (x, _mm_div_ps (_mm_mul_ps (_mm_sub_ps (t, x), amount), ten)));
@@ -99,7 +98,7 @@ namespace
             std::copy (rest, rest + (numSamples - i), samples + i);
             i = numSamples;
         }
-       #endif
+#endif
 
         shape (samples + i, numSamples - i, TanhBlend { a });
     }
@@ -112,7 +111,8 @@ SaturationCurve saturationCurveFromIndex (int index) noexcept
 }
 
 Saturator::Saturator (SaturationCurve curveToUse, float curveAmount) noexcept
-    : curve (curveToUse), amount (curveAmount)
+    : curve (curveToUse),
+      amount (curveAmount)
 {
     const auto a = amount;
     foldThreshold = 1.0f - a / 10.0f;
@@ -129,13 +129,13 @@ float Saturator::operator() (float x) const noexcept
 {
     switch (curve)
     {
-        case SaturationCurve::tanhBlend:        return TanhBlend { amount } (x);
-        case SaturationCurve::foldBack:         return FoldBack { foldThreshold } (x);
-        case SaturationCurve::rectifierBlend:   return RectifierBlend { blend } (x);
-        case SaturationCurve::cubic:            return Cubic { amount } (x);
-        case SaturationCurve::bitReduction:     return quantise ? BitReduction { levels } (x) : x;
-        case SaturationCurve::sigmoidBlend:     return SigmoidBlend { amount } (x);
-        case SaturationCurve::none:             break;
+        case SaturationCurve::tanhBlend: return TanhBlend { amount }(x);
+        case SaturationCurve::foldBack: return FoldBack { foldThreshold }(x);
+        case SaturationCurve::rectifierBlend: return RectifierBlend { blend }(x);
+        case SaturationCurve::cubic: return Cubic { amount }(x);
+        case SaturationCurve::bitReduction: return quantise ? BitReduction { levels }(x) : x;
+        case SaturationCurve::sigmoidBlend: return SigmoidBlend { amount }(x);
+        case SaturationCurve::none: break;
     }
 
     return x;
@@ -145,13 +145,15 @@ void Saturator::process (float* samples, int numSamples) const noexcept
 {
     switch (curve)
     {
-        case SaturationCurve::tanhBlend:        shapeTanhBlend (samples, numSamples, amount); break;
-        case SaturationCurve::foldBack:         shape (samples, numSamples, FoldBack { foldThreshold }); break;
-        case SaturationCurve::rectifierBlend:   shape (samples, numSamples, RectifierBlend { blend }); break;
-        case SaturationCurve::cubic:            shape (samples, numSamples, Cubic { amount }); break;
-        case SaturationCurve::bitReduction:     if (quantise) shape (samples, numSamples, BitReduction { levels }); break;
-        case SaturationCurve::sigmoidBlend:     shape (samples, numSamples, SigmoidBlend { amount }); break;
-        case SaturationCurve::none:             break;
+        case SaturationCurve::tanhBlend: shapeTanhBlend (samples, numSamples, amount); break;
+        case SaturationCurve::foldBack: shape (samples, numSamples, FoldBack { foldThreshold }); break;
+        case SaturationCurve::rectifierBlend: shape (samples, numSamples, RectifierBlend { blend }); break;
+        case SaturationCurve::cubic: shape (samples, numSamples, Cubic { amount }); break;
+        case SaturationCurve::bitReduction:
+            if (quantise) shape (samples, numSamples, BitReduction { levels });
+            break;
+        case SaturationCurve::sigmoidBlend: shape (samples, numSamples, SigmoidBlend { amount }); break;
+        case SaturationCurve::none: break;
     }
 }
 
@@ -167,10 +169,10 @@ bool saturationIsIdentity (SaturationCurve curve, float amount) noexcept
         case SaturationCurve::tanhBlend:
         case SaturationCurve::rectifierBlend:
         case SaturationCurve::cubic:
-        case SaturationCurve::sigmoidBlend:     return amount == 0.0f;
+        case SaturationCurve::sigmoidBlend: return amount == 0.0f;
         case SaturationCurve::foldBack:
-        case SaturationCurve::bitReduction:     return false;
-        case SaturationCurve::none:             break;
+        case SaturationCurve::bitReduction: return false;
+        case SaturationCurve::none: break;
     }
 
     return true;

@@ -51,7 +51,7 @@ void StereoChain::setFilters (FilterType type, float leftFrequency, float leftQ,
         builtRate = sampleRate;
 
         // Written into the chain's own coefficient objects: no allocation on this thread.
-        *coefficients[left]  = makeFilterCoefficients (type, sampleRate, leftFrequency, leftQ);
+        *coefficients[left] = makeFilterCoefficients (type, sampleRate, leftFrequency, leftQ);
         *coefficients[right] = makeFilterCoefficients (type, sampleRate, rightFrequency, rightQ);
         filters.setCoefficients (coefficients[left]->getRawCoefficients(), coefficients[right]->getRawCoefficients());
     }
@@ -94,13 +94,15 @@ template <bool filterFirst>
 FloatPair StereoChain::filterAndDelay (FloatPair x, float mix) noexcept
 {
     // Both reads come before the write: the first is the wet sample, the second the feedback.
-    FloatPair wet, fed;
+    // Read into plain floats: clang binds no reference to a lane of a vector type.
+    float wetLeft, wetRight, fedLeft, fedRight;
 
     if constexpr (filterFirst)
         x = filters.process (x);
 
-    delays[left].readTwice (wet[0], fed[0]);
-    delays[right].readTwice (wet[1], fed[1]);
+    delays[left].readTwice (wetLeft, fedLeft);
+    delays[right].readTwice (wetRight, fedRight);
+    const FloatPair wet { wetLeft, wetRight }, fed { fedLeft, fedRight };
 
     const auto written = x + fed * feedback;
     delays[left].write (written[0]);
@@ -123,14 +125,14 @@ void StereoChain::splitIntoMidAndSide (const float* leftIn, const float* rightIn
         if constexpr (! midSide)
         {
             const auto out = filterAndDelay<filterFirst> (in, c.mix);
-            mid[i]  = (out[0] + out[1]) * 0.5f * c.midGain;
+            mid[i] = (out[0] + out[1]) * 0.5f * c.midGain;
             side[i] = (out[0] - out[1]) * 0.5f * c.sideGain * c.width;
         }
         else
         {
             const FloatPair ms { (in[0] + in[1]) * 0.5f * c.midGain, (in[0] - in[1]) * 0.5f * c.sideGain };
             const auto out = filterAndDelay<filterFirst> (ms, c.mix);
-            mid[i]  = out[0];
+            mid[i] = out[0];
             side[i] = out[1] * c.width;
         }
     }

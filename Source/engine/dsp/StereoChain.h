@@ -17,24 +17,28 @@
 class StereoChain
 {
 public:
-    enum Side { left = 0, right = 1 };
+    enum Side
+    {
+        left = 0,
+        right = 1
+    };
 
     /** This block's values, each held for the whole block. */
     struct Settings
     {
-        bool enabled = true;        // false: only the balance acts
-        bool filterFirst = true;    // filter before the delay, or after it on the wet signal
-        bool midSide = false;       // filters and delays on mid and side instead of left and right
+        bool enabled = true;     // false: only the balance acts
+        bool filterFirst = true; // filter before the delay, or after it on the wet signal
+        bool midSide = false;    // filters and delays on mid and side instead of left and right
 
         float inputGain = 1.0f, outputGain = 1.0f;
-        float delayLeft = 0.0f, delayRight = 0.0f;   // in samples
+        float delayLeft = 0.0f, delayRight = 0.0f; // in samples
         float feedback = 0.0f, mix = 1.0f;
         float midGain = 1.0f, sideGain = 1.0f, width = 1.0f;
 
         SaturationCurve midCurve = SaturationCurve::tanhBlend, sideCurve = SaturationCurve::tanhBlend;
         float midAmount = 0.0f, sideAmount = 0.0f;
 
-        float pan = 0.0f;   // -1 .. 1
+        float pan = 0.0f; // -1 .. 1
     };
 
     StereoChain();
@@ -58,12 +62,12 @@ public:
     */
     void process (juce::AudioBuffer<float>& buffer, int numInputChannels, const Settings& settings) noexcept;
 
-    const DelayLine& getDelayLine (Side side) const noexcept                               { return delays[(size_t) side]; }
+    const DelayLine& getDelayLine (Side side) const noexcept { return delays[(size_t) side]; }
     const juce::dsp::IIR::Coefficients<float>& getFilterCoefficients (Side side) const noexcept { return *coefficients[(size_t) side]; }
-    FilterType getFilterType() const noexcept                                               { return filterType; }
+    FilterType getFilterType() const noexcept { return filterType; }
 
     /** This block's feedback factor of both lines: the setting clamped to 0 .. 0.98. */
-    float getFeedback() const noexcept                                                      { return feedback; }
+    float getFeedback() const noexcept { return feedback; }
 
 private:
     void runChain (juce::AudioBuffer<float>& buffer, int numInputChannels, const Settings& settings) noexcept;
