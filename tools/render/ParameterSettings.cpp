@@ -19,9 +19,15 @@ namespace
         parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) value));
     }
 
+    // A refusal is one line on stderr, so line breaks in names taken from a file are shown as spaces.
+    juce::String shownOnOneLine (const juce::String& text)
+    {
+        return text.replaceCharacters ("\r\n\t", "   ");
+    }
+
     juce::String unknownIdText (const juce::String& id)
     {
-        return "unknown parameter ID '" + id + "' (calvetra-render --list-parameters shows them all)";
+        return "unknown parameter ID '" + shownOnOneLine (id) + "' (calvetra-render --list-parameters shows them all)";
     }
 }
 
@@ -61,14 +67,14 @@ juce::String readPresetTree (const juce::File& file, const juce::AudioProcessorV
                              juce::ValueTree& tree)
 {
     const auto read = PresetStore::readPresetFile (file, state.state.getType());
+    const auto path = shownOnOneLine (file.getFullPathName());
 
     if (! read.ok())
-        return (read.unreadable ? "cannot read preset '" : "bad preset '") + file.getFullPathName() + "': "
-               + read.refusal;
+        return (read.unreadable ? "cannot read preset '" : "bad preset '") + path + "': " + read.refusal;
 
     // The plug-in takes what it can from a preset; a render states exactly what it used, so
     // every element must name a parameter once, with a value it can take.
-    const auto prefix = "bad preset '" + file.getFullPathName() + "': ";
+    const auto prefix = "bad preset '" + path + "': ";
     std::map<juce::String, int> firstSeen;
 
     for (int i = 0; i < read.tree.getNumChildren(); ++i)
@@ -83,7 +89,7 @@ juce::String readPresetTree (const juce::File& file, const juce::AudioProcessorV
             return where + unknownIdText (id);
 
         if (const auto [earlier, isFirst] = firstSeen.emplace (id, i + 1); ! isFirst)
-            return where + "parameter '" + id + "' appears twice (first as element " + juce::String (earlier->second) + ")";
+            return where + "parameter '" + shownOnOneLine (id) + "' appears twice (first as element " + juce::String (earlier->second) + ")";
 
         if (const auto error = checkParameterValue (*parameter, id, formatPlainNumber (value), value); error.isNotEmpty())
             return where + error;
