@@ -10,6 +10,9 @@
 #   default APP: build/Calvetra_artefacts/Release/Standalone/Calvetra, default 20 s per state.
 set -euo pipefail
 
+# The wrapper's settings file is written the way the end-to-end tests write it.
+source "$(cd "$(dirname "$0")/.." && pwd)/tests/e2e/lib.sh"
+
 app=${1:-build/Calvetra_artefacts/Release/Standalone/Calvetra}
 seconds=${2:-20}
 sizes=(400 800)
@@ -94,16 +97,7 @@ cpu_share()
 results=()
 
 for side in "${sizes[@]}"; do
-    cat > "$HOME/.config/Calvetra.settings" << EOF
-<?xml version="1.0" encoding="UTF-8"?>
-
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"
-                 audioDeviceRate="48000" audioDeviceBufferSize="512"/>
-  </VALUE>
-</PROPERTIES>
-EOF
+    e2e_write_settings JACK
     cat > "$HOME/Varnok/Calvetra/Calvetra.settings" << EOF
 <?xml version="1.0" encoding="UTF-8"?>
 
