@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     jackd2 xvfb xauth xdotool imagemagick zenity lilv-utils jalv valgrind
     ardour lv2-dev sordi procps
-    python3 sox libebur128-dev clang-format git
+    python3 sox libebur128-dev clang-format git ccache
     python3-fonttools fonts-dseg fonts-opendin fonts-dotgothic16 fonts-misaki
 )
 
