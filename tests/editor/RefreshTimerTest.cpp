@@ -1,4 +1,7 @@
 #include "EditorFixture.h"
+#include "helpers/AudioHelpers.h"
+
+#include <array>
 
 TEST_F (EditorTest, ScopeRepaintsOnlyWhenNewPairsArrived)
 {
@@ -33,7 +36,7 @@ TEST_F (EditorTest, MetersRepaintOnlyForChangesAboveAThousandthOfADecibel)
     feed.levelSide.prepare (48000.0);
 
     for (auto* level : { &feed.levelLeft, &feed.levelRight, &feed.levelMid, &feed.levelSide })
-        level->update (3.0f, 64);   // levels start at 0 dB and rise at once
+        level->update (3.0f, 64);   // levels start at the floor and rise at once
 
     auto& e = openEditor();
     ASSERT_FLOAT_EQ (e.leftMeter.levelDb, -60.0f);
@@ -57,5 +60,46 @@ TEST_F (EditorTest, MetersRepaintOnlyForChangesAboveAThousandthOfADecibel)
     {
         s.level->update (s.level->getCurrentValue() + s.rise, 64);
         EXPECT_EQ (e.refreshFromProcessor().meters, s.expected) << "rise " << s.rise;
+    }
+}
+
+TEST_F (EditorTest, MetersOpenEmptyBeforeAnyAudioAndRiseWithTheFirstLoudBlock)
+{
+    // No device, or a host that does not process while stopped: the window must read silence.
+    auto& e = openEditor();
+    runMessageLoop (150);   // several ticks of the real 33 ms timer
+
+    const std::array<meters*, 4> shown { &e.leftMeter, &e.rightMeter, &e.midMeter, &e.sideMeter };
+
+    const auto opaqueRows = [] (meters& meter)
+    {
+        const auto image = meter.createComponentSnapshot (meter.getLocalBounds());
+        int rows = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            rows += image.getPixelAt (image.getWidth() / 2, y).getAlpha() == 255 ? 1 : 0;
+
+        return rows;
+    };
+
+    for (auto* meter : shown)
+    {
+        ASSERT_GT (meter->getHeight(), 10);
+        EXPECT_EQ (meter->levelDb, -100.0f);
+        EXPECT_EQ (opaqueRows (*meter), 0) << "a bar before any audio";
+    }
+
+    // Left loud, right quieter: all four levels (left, right, mid, side) have something to show.
+    test::prepare (*processor, 48000.0, 480);
+    auto block = test::makeSine (2, 480, 1000.0, 48000.0, 0.9f);
+    block.applyGain (1, 0, 480, 0.3f);
+    juce::MidiBuffer midi;
+    processor->processBlock (block, midi);
+    runMessageLoop (150);
+
+    for (auto* meter : shown)
+    {
+        EXPECT_GT (meter->levelDb, -60.0f);
+        EXPECT_GT (opaqueRows (*meter), 0) << "no bar after a loud block";
     }
 }

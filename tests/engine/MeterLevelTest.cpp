@@ -60,10 +60,18 @@ namespace
     };
 }
 
-TEST (MeterLevels, StartAtZeroDecibels)
+TEST (MeterLevels, StartAtTheFloorAndRiseWithTheFirstLoudBlock)
 {
     Fixture f;
-    expectLevels (levelsOf (f.feed), { 0.0f, 0.0f, 0.0f, 0.0f }, 0.0f);
+    expectLevels (levelsOf (f.feed), { -100.0f, -100.0f, -100.0f, -100.0f }, 0.0f);
+
+    // Preparing again (a new sample rate) does not lift a meter that has measured nothing.
+    f.feed.prepare (96000.0, block);
+    expectLevels (levelsOf (f.feed), { -100.0f, -100.0f, -100.0f, -100.0f }, 0.0f);
+
+    f.feed.process (makeBlock (1.0f, 0.0f));
+    const auto halfDb = fullScaleSineDb - 6.0206f;
+    expectLevels (levelsOf (f.feed), { fullScaleSineDb, -100.0f, halfDb, halfDb });
 }
 
 TEST (MeterLevels, SteadySignals)
@@ -78,7 +86,7 @@ TEST (MeterLevels, SteadySignals)
     {
         SCOPED_TRACE (c.name);
         Fixture f;
-        f.run (makeBlock (c.leftAmp, c.rightAmp), 100);   // 1 s, past the 0.6 s fall from 0 dB
+        f.run (makeBlock (c.leftAmp, c.rightAmp), 100);   // 1 s: steady, whatever the first blocks did
         expectLevels (levelsOf (f.feed), c.expected);
     }
 }

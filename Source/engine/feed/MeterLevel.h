@@ -5,7 +5,9 @@
 #include <atomic>
 
 /** One output level in dB as the meters show it: it jumps up at once and falls linearly
-    over 0.6 s, never below -100 dB.
+    over 0.6 s, never below -100 dB. It starts at the floor, so a meter reads silence until
+    something has been measured (no audio device, or a host that does not process while
+    stopped).
 
     The audio thread owns the smoothing; after every update the current value is published
     in one relaxed atomic, so getCurrentValue may be called from any thread.
@@ -32,8 +34,8 @@ public:
     static float rmsToDb (double rms) noexcept;
 
 private:
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> smoothed { 0.0f };
-    std::atomic<float> published { 0.0f };
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> smoothed { floorDb };
+    std::atomic<float> published { floorDb };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MeterLevel)
 };
