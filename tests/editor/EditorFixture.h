@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/PluginEditor.h"
+#include "helpers/UniqueTempFolder.h"
 #include "engine/parameters/ParameterIDs.h"
 
 #include <memory>
@@ -14,10 +15,6 @@ class EditorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        settingsFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getNonexistentChildFile ("calvetra-editor-test", "");
-        settingsFolder.createDirectory();
-
         processor = std::make_unique<Varnoktemp24AudioProcessor>();
         useSettingsFolder (*processor, settingsFolder);
     }
@@ -26,7 +23,6 @@ protected:
     {
         editor.reset();
         processor.reset();
-        settingsFolder.deleteRecursively();
     }
 
     /** Same options as the processor's own, but an absolute folder: getChildFile keeps it. */
@@ -69,7 +65,8 @@ protected:
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
-    juce::File settingsFolder;
+    test::UniqueTempFolder settingsScratch { "calvetra-editor-test" };
+    const juce::File& settingsFolder = settingsScratch.get();
     std::unique_ptr<Varnoktemp24AudioProcessor> processor;
     std::unique_ptr<Varnoktemp24AudioProcessorEditor> editor;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/PluginProcessor.h"
 #include "presets/PresetStore.h"
+#include "helpers/UniqueTempFolder.h"
 
 namespace
 {
@@ -91,15 +92,16 @@ TEST (HostValues, AnLv2HostHearsEveryValueAfterAStateRestore)
 
 TEST (HostValues, AnLv2HostHearsEveryValueAfterAPresetFileIsLoaded)
 {
-    juce::TemporaryFile preset (PresetStore::fileExtension);
-    ASSERT_TRUE (PresetStore::writePresetFile (narrowQuietProcessor()->apvts.copyState(), preset.getFile()));
+    test::UniqueTempFolder scratch;
+    const auto preset = scratch / (juce::String ("narrow") + PresetStore::fileExtension);
+    ASSERT_TRUE (PresetStore::writePresetFile (narrowQuietProcessor()->apvts.copyState(), preset));
 
     auto p = makeProcessor (juce::AudioProcessor::wrapperType_LV2);
     p->prepareToPlay (48000.0, 512);
     HeardByHost host;
     p->addListener (&host);
 
-    p->loadPresetFile (preset.getFile());
+    p->loadPresetFile (preset);
 
     ASSERT_EQ (host.values.size(), (size_t) p->getParameters().size());
     EXPECT_FLOAT_EQ (host.values[indexOf (*p, "width")], 0.0f);

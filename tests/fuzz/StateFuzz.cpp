@@ -8,6 +8,7 @@
 #include "engine/state/StateBlockValidator.h"
 #include "presets/PresetStore.h"
 #include "ParameterSettings.h"
+#include "helpers/UniqueTempFolder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -34,9 +35,10 @@ namespace
         juce::ScopedJuceInitialiser_GUI juce;
         Varnoktemp24AudioProcessor processor;
 
-        // The preset path goes through a real file, as the load and step actions do.
-        juce::File presetScratch { juce::File::createTempFile (PresetStore::fileExtension) };
-        ~Fixture() { presetScratch.deleteFile(); }
+        // The preset path goes through a real file, as the load and step actions do, in a
+        // folder of this process's own so parallel fuzz jobs never write each other's input.
+        test::UniqueTempFolder scratch { "calvetra-fuzz" };
+        juce::File presetScratch { scratch / (juce::String ("input") + PresetStore::fileExtension) };
     };
 
     Fixture& fixture()

@@ -12,9 +12,11 @@
 #include "lookandfeel/varnokLNFV4.h"
 #include "lookandfeel/varnokLNFV5.h"
 #include "lookandfeel/varnokSlider.h"
+#include "helpers/UniqueTempFolder.h"
 
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -198,14 +200,17 @@ struct Gallery
     }
 };
 
-juce::File galleryFile()
+// scripts/make-gallery.sh names the picture to keep; otherwise it goes to a scratch folder
+// of this test's own.
+juce::File galleryFile (std::optional<test::UniqueTempFolder>& scratch)
 {
     const auto requested = juce::SystemStats::getEnvironmentVariable ("CALVETRA_GALLERY_OUT", {});
 
     if (requested.isNotEmpty())
         return juce::File::getCurrentWorkingDirectory().getChildFile (requested);
 
-    return juce::File::createTempFile (".png");
+    scratch.emplace ("calvetra-gallery");
+    return *scratch / "controls.png";
 }
 
 TEST (Gallery, EveryControlInEverySchemeDrawsSomething)
@@ -234,7 +239,8 @@ TEST (Gallery, EveryControlInEverySchemeDrawsSomething)
         }
     }
 
-    const auto file = galleryFile();
+    std::optional<test::UniqueTempFolder> scratch;
+    const auto file = galleryFile (scratch);
     file.getParentDirectory().createDirectory();
     file.deleteFile();
 
@@ -247,7 +253,5 @@ TEST (Gallery, EveryControlInEverySchemeDrawsSomething)
     const auto reread = juce::ImageFileFormat::loadFrom (file);
     EXPECT_EQ (reread.getBounds(), sheet.getBounds());
 
-    if (juce::SystemStats::getEnvironmentVariable ("CALVETRA_GALLERY_OUT", {}).isEmpty())
-        file.deleteFile();
 }
 }

@@ -1,4 +1,4 @@
-#include "presets/TempFolder.h"
+#include "helpers/UniqueTempFolder.h"
 #include "presets/PresetDialogs.h"
 #include "presets/PresetStore.h"
 
@@ -46,7 +46,7 @@ TEST (RealPresetDialogs, TypedNamesLandInThePresetFolder)
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty() || ! onPath ("zenity") || ! onPath ("xdotool"))
         GTEST_SKIP() << "needs an X display, zenity and xdotool";
 
-    test::TempFolder documents;
+    test::UniqueTempFolder documents;
     const auto folder = PresetStore::getPresetFolder (documents.get());
     const auto workingDirectory = juce::File::getCurrentWorkingDirectory();
 

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "helpers/UniqueTempFolder.h"
 #include "helpers/AudioHelpers.h"
 #include "engine/PluginProcessor.h"
 #include "presets/PresetParser.h"
@@ -54,7 +54,7 @@ TEST (PresetBadInput, RefusedFilesChangeNothing)
         { "unknown entity", header + "<Param><PARAM id=\"width\" value=\"&two;\"/></Param>" },
     };
 
-    test::TempFolder folder;
+    test::UniqueTempFolder folder;
     const auto previousFile = folder / "Previous.varnokST";
 
     for (const auto& c : cases)
@@ -91,7 +91,7 @@ TEST (PresetBadInput, PlainVariationsAreAccepted)
         { "exponent and plus sign", "<Param><PARAM id=\"width\" value=\"+7.5e-1\"/></Param>", 0.75f },
     };
 
-    test::TempFolder folder;
+    test::UniqueTempFolder folder;
 
     for (const auto& c : cases)
     {

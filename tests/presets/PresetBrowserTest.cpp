@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "helpers/UniqueTempFolder.h"
 #include "engine/parameters/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
 #include "presets/PresetBrowser.h"
@@ -55,7 +55,7 @@ TEST (PresetBrowser, StepsThroughTheFolder)
 
     for (const auto& c : cases)
     {
-        test::TempFolder folder;
+        test::UniqueTempFolder folder;
         makeFiles (folder.get(), c.files);
         EXPECT_EQ (stepFrom (folder.get(), c.current, c.delta), c.loads) << c.what;
     }
@@ -63,7 +63,7 @@ TEST (PresetBrowser, StepsThroughTheFolder)
 
 TEST (PresetBrowser, FoldersAreNeitherListedNorSearched)
 {
-    test::TempFolder folder;
+    test::UniqueTempFolder folder;
     (folder / "Folder.varnokST").createDirectory();
     (folder / "Sub").createDirectory();
     makeFiles ((folder / "Sub"), { "Inner.varnokST", "Other.varnokST" });
@@ -80,7 +80,7 @@ TEST (PresetBrowser, FoldersAreNeitherListedNorSearched)
 
 TEST (PresetBrowser, UnusableFoldersLoadNothing)
 {
-    test::TempFolder folder;
+    test::UniqueTempFolder folder;
     const auto aFile = folder / "NotAFolder";
     aFile.replaceWithText ("x");
 
@@ -104,7 +104,7 @@ TEST (PresetBrowser, UnusableFoldersLoadNothing)
 
 TEST (PresetBrowser, ThousandsOfFilesAreSteppedInOrder)
 {
-    test::TempFolder folder;
+    test::UniqueTempFolder folder;
 
     for (int i = 0; i < 5000; ++i)
         (folder / (juce::String::formatted ("Preset %04d.varnokST", 4999 - i))).create();
@@ -139,7 +139,7 @@ TEST (PresetBrowser, PurePositionRules)
 // and a file that does not load still moves the position on.
 TEST (PresetBrowser, SteppingLoadsTheNeighbour)
 {
-    test::TempFolder folder;
+    test::UniqueTempFolder folder;
 
     Varnoktemp24AudioProcessor writer;
     auto* scheme = writer.apvts.getParameter (ParamID::scheme);

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "helpers/UniqueTempFolder.h"
 #include "presets/PresetDialogs.h"
 #include "presets/PresetStore.h"
 
@@ -48,7 +48,7 @@ namespace
         }
 
     private:
-        test::TempFolder scratch;
+        test::UniqueTempFolder scratch;
         juce::File bin { scratch / "bin" };
         juce::File script { bin.getChildFile ("zenity") };
         juce::File log { scratch / "zenity.log" };
@@ -78,7 +78,7 @@ TEST (PresetDialogs, BothDialogsOpenInThePresetFolder)
     auto& zenity = fakeZenity();
     ASSERT_TRUE (juce::FileChooser::isPlatformDialogAvailable());
 
-    test::TempFolder documents;
+    test::UniqueTempFolder documents;
     const auto folder = PresetStore::getPresetFolder (documents.get());
     const auto workingDirectory = juce::File::getCurrentWorkingDirectory();
 
@@ -127,7 +127,7 @@ TEST (PresetDialogs, BothDialogsOpenInThePresetFolder)
 TEST (PresetDialogs, SaveCreatesTheFolderChainFirst)
 {
     auto& zenity = fakeZenity();
-    test::TempFolder documents;
+    test::UniqueTempFolder documents;
     const auto folder = PresetStore::getPresetFolder (documents.get());
     ASSERT_FALSE ((documents / "VST3 Presets").exists());
 
@@ -142,7 +142,7 @@ TEST (PresetDialogs, SaveCreatesTheFolderChainFirst)
 TEST (PresetDialogs, CancelAndUnusableFolders)
 {
     auto& zenity = fakeZenity();
-    test::TempFolder documents;
+    test::UniqueTempFolder documents;
     const auto folder = PresetStore::getPresetFolder (documents.get());
 
     zenity.willAnswer ({});

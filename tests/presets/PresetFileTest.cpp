@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "helpers/UniqueTempFolder.h"
 #include "helpers/AudioHelpers.h"
 #include "engine/PluginProcessor.h"
 #include "engine/state/StateBlockValidator.h"
@@ -10,7 +10,9 @@ namespace
 {
     juce::File goldenFile (const char* name)
     {
-        return juce::File (__FILE__).getSiblingFile ("golden").getChildFile (name);
+        // From the path CMake compiles in: __FILE__ may be relative to the build folder, and the
+        // binary may be started from anywhere.
+        return juce::File (CALVETRA_PRESET_GOLDEN).getChildFile (name);
     }
 
     juce::MemoryBlock bytesOf (const juce::File& file)
@@ -38,7 +40,7 @@ namespace
 
 TEST (PresetFile, DefaultStateMatchesTheGoldenFileByteForByte)
 {
-    test::TempFolder folder;
+    test::UniqueTempFolder folder;
     Varnoktemp24AudioProcessor processor;
     const auto written = folder / "Default.varnokST";
 
@@ -58,7 +60,7 @@ TEST (PresetFile, DefaultStateMatchesTheGoldenFileByteForByte)
 
 TEST (PresetFile, LayoutIsDeclarationEmptyLineAndCrLfLines)
 {
-    test::TempFolder folder;
+    test::UniqueTempFolder folder;
     Varnoktemp24AudioProcessor processor;
     const auto written = folder / "Layout.varnokST";
     if (PresetStore::savePreset (processor.apvts, written))
@@ -77,7 +79,7 @@ TEST (PresetFile, LayoutIsDeclarationEmptyLineAndCrLfLines)
 
 TEST (PresetFile, RoundTripRestoresEveryParameterAndSetsThePresetFile)
 {
-    test::TempFolder folder;
+    test::UniqueTempFolder folder;
     const auto file = folder / "Everything.varnokST";
 
     Varnoktemp24AudioProcessor source;
@@ -99,7 +101,7 @@ TEST (PresetFile, RoundTripRestoresEveryParameterAndSetsThePresetFile)
 
 TEST (PresetFile, MissingParametersTakeTheirDefaults)
 {
-    test::TempFolder folder;
+    test::UniqueTempFolder folder;
     const auto file = folder / "Partial.varnokST";
     file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
                           "<Param>\r\n  <PARAM id=\"width\" value=\"1.5\"/>\r\n</Param>\r\n");
@@ -120,7 +122,7 @@ TEST (PresetFile, MissingParametersTakeTheirDefaults)
 
 TEST (PresetFile, AFailedWriteStillBecomesThePresetFile)
 {
-    test::TempFolder folder;
+    test::UniqueTempFolder folder;
     Varnoktemp24AudioProcessor processor;
     const auto unwritable = (folder / "no such folder").getChildFile ("Lost.varnokST");
 
@@ -134,7 +136,7 @@ TEST (PresetFile, AFailedWriteStillBecomesThePresetFile)
 
 TEST (PresetFile, ShownNameFollowsTheFile)
 {
-    test::TempFolder folder;
+    test::UniqueTempFolder folder;
     const auto wide = folder / "Wide.varnokST";
     wide.replaceWithText ("x");
     const auto sub = folder / "A Folder";
@@ -185,7 +187,7 @@ TEST (PresetFile, StateSavedAfterALoadIsRestoredAgain)
 // saved afterwards still names every parameter with a value, so a host can restore it.
 TEST (PresetFile, PartialPresetLeavesACompleteState)
 {
-    test::TempFolder folder;
+    test::UniqueTempFolder folder;
     const auto file = folder / "Partial.varnokST";
     file.replaceWithText ("<Param><PARAM id=\"width\" value=\"1.5\"/><PARAM id=\"unknown\" value=\"3\"/></Param>");
 

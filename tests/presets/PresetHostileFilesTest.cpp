@@ -2,7 +2,7 @@
 // refused file leaves every parameter and the current preset file exactly as they were.
 
 #include "HostilePresets.h"
-#include "TempFolder.h"
+#include "helpers/UniqueTempFolder.h"
 #include "helpers/AudioHelpers.h"
 #include "engine/PluginProcessor.h"
 #include "engine/parameters/ParameterIDs.h"
@@ -16,7 +16,7 @@ namespace
     void expectLoadOutcome (const test::HostilePreset& row)
     {
         SCOPED_TRACE (row.what);
-        test::TempFolder folder;
+        test::UniqueTempFolder folder;
         const auto file = row.make (folder.get());
         const auto previousFile = folder / "Previous.varnokST";
 

@@ -9,25 +9,11 @@
 
 extern char** environ;
 
-ScratchFolder::ScratchFolder()
-{
-    const auto fromEnv = juce::SystemStats::getEnvironmentVariable ("CALVETRA_TEST_TMP", {});
-    const auto base = fromEnv.isNotEmpty() ? juce::File (fromEnv)
-                                           : juce::File::getSpecialLocation (juce::File::tempDirectory);
-    folder = base.getNonexistentChildFile ("render-test", "", false);
-    folder.createDirectory();
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    folder.deleteRecursively();
-}
-
 juce::StringArray ScratchFolder::fileNames() const
 {
     juce::StringArray names;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    for (const auto& entry : juce::RangedDirectoryIterator (folder.get(), false, "*", juce::File::findFilesAndDirectories))
         names.add (entry.getFile().getFileName());
 
     names.sort (false);

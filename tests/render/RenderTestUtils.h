@@ -2,20 +2,19 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "helpers/UniqueTempFolder.h"
+
 #include <vector>
 
 // A fresh folder for one test, removed with everything in it when the test ends.
 class ScratchFolder
 {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-
-    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+    juce::File file (const juce::String& name) const { return folder / name; }
     juce::StringArray fileNames() const;
 
 private:
-    juce::File folder;
+    test::UniqueTempFolder folder { "render-test" };
 };
 
 struct DecodedAudio

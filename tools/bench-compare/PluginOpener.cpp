@@ -1,5 +1,7 @@
 #include "PluginOpener.h"
 
+#include "helpers/UniqueTempFolder.h"
+
 #include <cstdlib>
 
 namespace
@@ -58,20 +60,15 @@ PluginOpener::PluginOpener (const juce::File& firstLv2Folder)
     // wins: start it under an empty HOME, add our folder, and search the user's folder only when
     // a plug-in is not found elsewhere.
     userLv2Folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".lv2").getFullPathName();
-    const auto emptyHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                               .getNonexistentChildFile ("calvetra-bench-home", "", false);
-    emptyHome.createDirectory();
-
     {
-        const ScopedHome home (emptyHome);
+        const test::UniqueTempFolder emptyHome ("calvetra-bench-home");
+        const ScopedHome home (emptyHome.get());
         lv2 = new juce::LV2PluginFormat();
         formats.addFormat (lv2);
 
         if (firstLv2Folder.isDirectory())
             lv2->searchPathsForPlugins (juce::FileSearchPath (firstLv2Folder.getFullPathName()), true, false);
     }
-
-    emptyHome.deleteRecursively();
 
     vst3 = new juce::VST3PluginFormat();
     formats.addFormat (vst3);

@@ -4,6 +4,7 @@
 #include "engine/parameters/ParameterIDs.h"
 #include "helpers/PointerHost.h"
 #include "helpers/RepaintRecorder.h"
+#include "helpers/UniqueTempFolder.h"
 
 #include <cmath>
 
@@ -23,14 +24,10 @@ namespace
     public:
         LiveEditor (int side, bool lineMode, bool halo, bool hint)
         {
-            settingsFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                 .getNonexistentChildFile ("calvetra-editor-bench", "");
-            settingsFolder.createDirectory();
-
             juce::PropertiesFile::Options options;
             options.applicationName = "Calvetra";
             options.filenameSuffix = ".settings";
-            options.folderName = settingsFolder.getFullPathName();
+            options.folderName = settingsFolder.get().getFullPathName();
             options.storageFormat = juce::PropertiesFile::storeAsXML;
             processor.properties.setStorageParameters (options);
 
@@ -67,7 +64,6 @@ namespace
             host.reset();
             editor.reset();
             processor.releaseResources();
-            settingsFolder.deleteRecursively();
         }
 
         void paintFull()
@@ -134,7 +130,7 @@ namespace
             host->movePointerTo (control);
         }
 
-        juce::File settingsFolder;
+        test::UniqueTempFolder settingsFolder { "calvetra-editor-bench" };
         Varnoktemp24AudioProcessor processor;
         juce::MidiBuffer midi;
         std::unique_ptr<Varnoktemp24AudioProcessorEditor> editor;

@@ -1,6 +1,7 @@
 #include "engine/PluginProcessor.h"
 #include "presets/PresetBrowser.h"
 #include "presets/PresetStore.h"
+#include "helpers/UniqueTempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,10 +13,6 @@ namespace
     public:
         explicit CrowdedFolder (int numPresets)
         {
-            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getNonexistentChildFile ("calvetra-preset-bench-", "", false);
-            folder.createDirectory();
-
             Varnoktemp24AudioProcessor processor;
             const auto preset = folder.getChildFile ("seed.tmp");
             PresetStore::writePresetFile (processor.apvts.copyState(), preset);
@@ -36,9 +33,8 @@ namespace
             preset.deleteFile();
         }
 
-        ~CrowdedFolder() { folder.deleteRecursively(); }
-
-        juce::File folder;
+        test::UniqueTempFolder scratch { "calvetra-preset-bench" };
+        const juce::File& folder = scratch.get();
     };
 
     void scanSortAndChoose (benchmark::State& state)

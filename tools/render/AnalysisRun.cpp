@@ -190,10 +190,11 @@ juce::String runAnalysis (const RenderOptions& options)
             rows.push_back ({ m.labelled.label + "   " + m.labelled.analysis.name, m.histogram.get(), m.series.get(),
                               StereoAnalysis::hopSeconds, StereoAnalysis::windowSeconds, m.labelled.analysis.isStereo() });
 
-        const auto temporary = pending.add (plotFile);
+        juce::String whyNot;
+        const auto temporary = pending.add (plotFile, &whyNot);
 
         if (temporary == juce::File())
-            return "cannot write picture '" + plotFile.getFullPathName() + "': the path is too long";
+            return "cannot write picture '" + plotFile.getFullPathName() + "': " + whyNot;
 
         if (const auto error = writePng (drawAnalysisPlot (rows, palette), temporary, plotFile); error.isNotEmpty())
             return error;

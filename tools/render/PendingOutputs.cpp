@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -68,18 +70,70 @@ PendingOutputs::~PendingOutputs()
     }
 }
 
-juce::File PendingOutputs::add (const juce::File& target)
+juce::File PendingOutputs::add (const juce::File& target, juce::String* whyNot)
 {
-    const auto temporary = target.getParentDirectory()
-                                 .getNonexistentChildFile (target.getFileNameWithoutExtension() + "_temp"
-                                                             + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()),
-                                                           target.getFileExtension(), false);
+    const auto fail = [whyNot] (const juce::String& reason)
+    {
+        if (whyNot != nullptr)
+            *whyNot = reason;
 
-    // Registered before it exists, so no moment passes in which a signal would leave it behind.
-    const auto slot = claimSlot (temporary);
+        return juce::File();
+    };
 
-    if (slot < 0)
-        return {};
+    // The signals wait while the file is created and registered: a name registered before
+    // its create succeeds could be someone else's file, one registered after could be left
+    // behind by an interrupt arriving in between.
+    sigset_t interrupts, previous;
+    sigemptyset (&interrupts);
+    sigaddset (&interrupts, SIGINT);
+    sigaddset (&interrupts, SIGTERM);
+    pthread_sigmask (SIG_BLOCK, &interrupts, &previous);
+
+    juce::File temporary;
+    int slot = -1;
+    juce::String reason;
+
+    for (int attempt = 0; attempt < 100 && temporary == juce::File() && reason.isEmpty(); ++attempt)
+    {
+        const auto candidate = target.getSiblingFile (target.getFileNameWithoutExtension() + "_temp"
+                                                      + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())
+                                                      + target.getFileExtension());
+
+        if (candidate.getFullPathName().getNumBytesAsUTF8() >= sizeof (Slot::path))
+        {
+            reason = "the path is too long";
+            break;
+        }
+
+        // O_EXCL: fails rather than opening a file that already exists.
+        const auto fd = ::open (candidate.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+
+        if (fd < 0)
+        {
+            if (errno != EEXIST)
+                reason = errno == ENAMETOOLONG ? juce::String ("the path is too long")
+                                               : "the folder is not writable (" + juce::String (std::strerror (errno)) + ")";
+
+            continue;
+        }
+
+        ::close (fd);
+        slot = claimSlot (candidate);
+
+        if (slot < 0)
+        {
+            candidate.deleteFile();
+            reason = "too many outputs at once";
+            break;
+        }
+
+        temporary = candidate;
+    }
+
+    pthread_sigmask (SIG_SETMASK, &previous, nullptr);
+
+    if (temporary == juce::File())
+        return fail (reason.isNotEmpty() ? reason : juce::String ("no free temporary name"));
 
     entries.push_back ({ target, temporary, slot });
     return temporary;

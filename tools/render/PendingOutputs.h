@@ -13,9 +13,10 @@ public:
     PendingOutputs() = default;
     ~PendingOutputs();          // removes every temporary file not moved into place
 
-    // A fresh temporary file name beside `target` for the run to write; an invalid File when
-    // too many outputs are pending at once.
-    juce::File add (const juce::File& target);
+    // A new, empty temporary file beside `target` for the run to write, created under a name
+    // no other file had (an exclusive create, so two runs never share one). An invalid File
+    // when it cannot be made; `whyNot` then says why in a few words.
+    juce::File add (const juce::File& target, juce::String* whyNot = nullptr);
 
     // Moves every temporary file over its destination; "" or the first destination that failed.
     juce::String commit();

@@ -210,11 +210,11 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
 
     PendingOutputs ownPending;
     auto& pending = keepPending != nullptr ? *keepPending : ownPending;
-    const auto tempOut = pending.add (outFile);
-    const auto tempScope = scopeFile != juce::File() ? pending.add (scopeFile) : juce::File();
+    juce::String whyNot;
+    const auto tempOut = pending.add (outFile, &whyNot);
 
-    if (tempOut == juce::File() || (scopeFile != juce::File() && tempScope == juce::File()))
-        return failure (outPrefix + "the path is too long");
+    if (tempOut == juce::File())
+        return failure (outPrefix + whyNot);
 
     auto fileStream = tempOut.createOutputStream();
 
@@ -283,9 +283,17 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
     if (writeFailed)
         return failure (outPrefix + "writing failed (is the disk full?)");
 
+    // The picture's temporary file is made only now that there is a picture to write.
     if (exposure != nullptr)
+    {
+        const auto tempScope = pending.add (scopeFile, &whyNot);
+
+        if (tempScope == juce::File())
+            return failure (scopePrefix + whyNot);
+
         if (const auto error = writePng (exposure->finish(), tempScope, scopeFile); error.isNotEmpty())
             return failure (error);
+    }
 
     // Only now, with every output complete, does any destination change.
     if (keepPending == nullptr)

@@ -103,10 +103,11 @@ juce::String writePng (const juce::Image& image, const juce::File& file, const j
 juce::String writePng (const juce::Image& image, const juce::File& file)
 {
     PendingOutputs pending;
-    const auto temporary = pending.add (file);
+    juce::String whyNot;
+    const auto temporary = pending.add (file, &whyNot);
 
     if (temporary == juce::File())
-        return "cannot write picture '" + file.getFullPathName() + "': the path is too long";
+        return "cannot write picture '" + file.getFullPathName() + "': " + whyNot;
 
     if (const auto error = writePng (image, temporary, file); error.isNotEmpty())
         return error;
