@@ -8,7 +8,7 @@ TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_RUNS  ?= 100000
 
-.PHONY: all deps configure build run test unit tsan fuzz bench install format clean
+.PHONY: all deps configure build run test unit stress tsan fuzz bench install format clean
 
 all: build
 
@@ -29,6 +29,10 @@ unit: build
 	@./scripts/run-ctest.sh $(BUILD)
 
 test: unit tsan fuzz
+
+# The unit suite repeated under parallel load, to catch tests that depend on each other or on timing.
+stress: build
+	@./scripts/run-stress.sh $(BUILD)
 
 tsan: deps
 	@./scripts/run-sanitized.sh thread $(TSAN_BUILD) $(JOBS)
