@@ -36,7 +36,7 @@ TEST_F (EditorTest, MetersRepaintOnlyForChangesAboveAThousandthOfADecibel)
     feed.levelSide.prepare (48000.0);
 
     for (auto* level : { &feed.levelLeft, &feed.levelRight, &feed.levelMid, &feed.levelSide })
-        level->update (3.0f, 64);   // levels start at the floor and rise at once
+        level->update (3.0f, 64); // levels start at the floor and rise at once
 
     auto& e = openEditor();
     ASSERT_FLOAT_EQ (e.leftMeter.levelDb, -60.0f);
@@ -67,12 +67,11 @@ TEST_F (EditorTest, MetersOpenEmptyBeforeAnyAudioAndRiseWithTheFirstLoudBlock)
 {
     // No device, or a host that does not process while stopped: the window must read silence.
     auto& e = openEditor();
-    runMessageLoop (150);   // several ticks of the real 33 ms timer
+    runMessageLoop (150); // several ticks of the real 33 ms timer
 
     const std::array<meters*, 4> shown { &e.leftMeter, &e.rightMeter, &e.midMeter, &e.sideMeter };
 
-    const auto opaqueRows = [] (meters& meter)
-    {
+    const auto opaqueRows = [] (meters& meter) {
         const auto image = meter.createComponentSnapshot (meter.getLocalBounds());
         int rows = 0;
 

@@ -86,7 +86,7 @@ TEST (MeterLevels, SteadySignals)
     {
         SCOPED_TRACE (c.name);
         Fixture f;
-        f.run (makeBlock (c.leftAmp, c.rightAmp), 100);   // 1 s: steady, whatever the first blocks did
+        f.run (makeBlock (c.leftAmp, c.rightAmp), 100); // 1 s: steady, whatever the first blocks did
         expectLevels (levelsOf (f.feed), c.expected);
     }
 }

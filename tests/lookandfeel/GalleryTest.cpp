@@ -252,6 +252,5 @@ TEST (Gallery, EveryControlInEverySchemeDrawsSomething)
 
     const auto reread = juce::ImageFileFormat::loadFrom (file);
     EXPECT_EQ (reread.getBounds(), sheet.getBounds());
-
 }
 }

@@ -72,8 +72,7 @@ PendingOutputs::~PendingOutputs()
 
 juce::File PendingOutputs::add (const juce::File& target, juce::String* whyNot)
 {
-    const auto fail = [whyNot] (const juce::String& reason)
-    {
+    const auto fail = [whyNot] (const juce::String& reason) {
         if (whyNot != nullptr)
             *whyNot = reason;
 
