@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "Int32WavWriter.h"
+#include "PendingOutputs.h"
 #include "RenderTestUtils.h"
 #include "presets/HostilePresets.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <csignal>
+#include <set>
 #include <unistd.h>
 
 namespace
@@ -259,4 +261,53 @@ TEST_F (SafetyFixture, SampleTypeOfA32BitInputIsKept)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < samples.getNumSamples(); ++i)
             ASSERT_NEAR (intInput.samples.getSample (ch, i), samples.getSample (ch, i), 1.0e-7f) << ch << " " << i;
+}
+
+// Every temporary output is a new file, created exclusively beside its destination: two runs
+// writing beside the same OUT never share one, and none survives unless committed.
+TEST_F (SafetyFixture, TemporaryOutputsAreNewFilesBesideTheirDestination)
+{
+    const auto filesBefore = scratch.fileNames();
+
+    {
+        PendingOutputs pending;
+        std::set<juce::String> names;
+        juce::File temporary;
+
+        while ((temporary = pending.add (out())) != juce::File())
+        {
+            EXPECT_EQ (temporary.getParentDirectory(), out().getParentDirectory());
+            EXPECT_TRUE (temporary.getFileName().startsWith ("keep_temp")) << temporary.getFileName();
+            EXPECT_EQ (temporary.getFileExtension(), ".wav");
+            EXPECT_TRUE (temporary.existsAsFile());
+            EXPECT_EQ (temporary.getSize(), 0);
+            names.insert (temporary.getFileName());
+            ASSERT_LT (names.size(), 100u) << "no limit on pending outputs";
+        }
+
+        EXPECT_EQ (names.size(), 16u) << "each add made a file of its own";
+        EXPECT_EQ (scratch.fileNames().size(), filesBefore.size() + names.size());
+
+        juce::String whyNot;
+        EXPECT_EQ (pending.add (out(), &whyNot), juce::File());
+        EXPECT_TRUE (whyNot.isNotEmpty());
+    }
+
+    EXPECT_EQ (scratch.fileNames(), filesBefore) << "uncommitted temporaries are removed";
+    EXPECT_EQ (out().loadFileAsString(), previousBytes);
+
+    {
+        PendingOutputs pending;
+        juce::String whyNot;
+        EXPECT_EQ (pending.add (juce::File ("/proc/calvetra-out.wav"), &whyNot), juce::File());
+        EXPECT_TRUE (whyNot.contains ("not writable")) << whyNot;
+    }
+
+    PendingOutputs pending;
+    const auto temporary = pending.add (out());
+    ASSERT_NE (temporary, juce::File());
+    writeTextFile (temporary, "new render");
+    EXPECT_EQ (pending.commit(), juce::String());
+    EXPECT_EQ (out().loadFileAsString(), "new render");
+    EXPECT_EQ (scratch.fileNames(), filesBefore);
 }
