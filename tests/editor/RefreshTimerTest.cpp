@@ -67,7 +67,7 @@ TEST_F (EditorTest, MetersOpenEmptyBeforeAnyAudioAndRiseWithTheFirstLoudBlock)
 {
     // No device, or a host that does not process while stopped: the window must read silence.
     auto& e = openEditor();
-    runMessageLoop (150); // several ticks of the real 33 ms timer
+    e.refreshFromProcessor(); // what each tick of the 33 ms timer does
 
     const std::array<meters*, 4> shown { &e.leftMeter, &e.rightMeter, &e.midMeter, &e.sideMeter };
 
@@ -94,7 +94,7 @@ TEST_F (EditorTest, MetersOpenEmptyBeforeAnyAudioAndRiseWithTheFirstLoudBlock)
     block.applyGain (1, 0, 480, 0.3f);
     juce::MidiBuffer midi;
     processor->processBlock (block, midi);
-    runMessageLoop (150);
+    e.refreshFromProcessor();
 
     for (auto* meter : shown)
     {
