@@ -63,7 +63,7 @@ TEST_F (EditorTest, MetersRepaintOnlyForChangesAboveAThousandthOfADecibel)
     }
 }
 
-TEST_F (EditorTest, MetersOpenEmptyBeforeAnyAudioAndRiseWithTheFirstLoudBlock)
+TEST_F (EditorTest, MetersOpenEmptyBeforeAnyAudioAndRiseWithLoudAudio)
 {
     // No device, or a host that does not process while stopped: the window must read silence.
     auto& e = openEditor();
@@ -89,16 +89,16 @@ TEST_F (EditorTest, MetersOpenEmptyBeforeAnyAudioAndRiseWithTheFirstLoudBlock)
     }
 
     // Left loud, right quieter: all four levels (left, right, mid, side) have something to show.
+    // A fifth of a second, past the block-rate ramp of the gains from their prepared values.
     test::prepare (*processor, 48000.0, 480);
-    auto block = test::makeSine (2, 480, 1000.0, 48000.0, 0.9f);
-    block.applyGain (1, 0, 480, 0.3f);
-    juce::MidiBuffer midi;
-    processor->processBlock (block, midi);
+    auto audio = test::makeSine (2, 9600, 1000.0, 48000.0, 0.9f);
+    audio.applyGain (1, 0, audio.getNumSamples(), 0.3f);
+    test::processInBlocks (*processor, audio, 480);
     e.refreshFromProcessor();
 
     for (auto* meter : shown)
     {
         EXPECT_GT (meter->levelDb, -60.0f);
-        EXPECT_GT (opaqueRows (*meter), 0) << "no bar after a loud block";
+        EXPECT_GT (opaqueRows (*meter), 0) << "no bar after loud audio";
     }
 }
