@@ -68,6 +68,12 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
         return result;
     }
 
+    if (args.contains ("--version"))
+    {
+        options.showVersion = true;
+        return result;
+    }
+
     if (args.contains ("--list-parameters"))
     {
         options.listParameters = true;
@@ -274,6 +280,7 @@ Runs an audio file through the Calvetra processor offline and writes the result.
   --list-parameters
                   lists every parameter ID with its name, range, default and unit.
   --help, -h      shows this text.
+  --version       shows the version.
 
 A progress bar appears on stderr when stderr is a terminal and IN is longer than
 ten seconds, for a report as for a render. Every output is written to a temporary file in
