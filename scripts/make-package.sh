@@ -4,7 +4,7 @@
 # Everything in them comes from the build and from committed sources: the version and names from
 # BUILD/package.env (written by CMake), the texts by scripts/package-texts.py, the icon by
 # scripts/make-icon.py, the manual pages by help2man from the programs' --help.
-# With --lintian, lintian checks the package afterwards and fails on any error.
+# With --lintian, lintian checks the package afterwards and fails on any error or warning.
 # Usage: make-package.sh BUILD_DIR ARTEFACTS_DIR OUT_DIR [--lintian]
 set -euo pipefail
 
@@ -44,15 +44,20 @@ for size in 16 22 24 32 48 64 128 256; do
     rsvg-convert -w "$size" -h "$size" "$work/calvetra.svg" -o "$work/calvetra-$size.png"
 done
 
+# help2man names the page after the program's file, so it runs the programs under their
+# installed names.
+mkdir "$work/bin"
+cp "$app" "$work/bin/calvetra"
+cp "$render" "$work/bin/calvetra-render"
 manual()
 {
-    local program=$1 name=$2 description=$3
+    local name=$1 description=$2
     help2man --no-info --section=1 --source="Calvetra $version" --name="$description" \
-             --version-string="$version" "$program" > "$work/$name.1"
+             --version-string="$version" "$work/bin/$name" > "$work/$name.1"
     gzip -9n < "$work/$name.1" > "$work/$name.1.gz"
 }
-manual "$app" calvetra "stereo imaging and mid/side effect with an X/Y vector scope"
-manual "$render" calvetra-render "render and analyse audio files through the Calvetra effect offline"
+manual calvetra "stereo imaging and mid/side effect with an X/Y vector scope"
+manual calvetra-render "render and analyse audio files through the Calvetra effect offline"
 
 python3 "$source_dir/scripts/package-texts.py" copyright "$source_dir/Resources/fonts" "$CALVETRA_HOMEPAGE" > "$work/copyright"
 python3 "$source_dir/scripts/package-texts.py" changelog "$source_dir/CHANGELOG.md" "$package" \
@@ -60,7 +65,7 @@ python3 "$source_dir/scripts/package-texts.py" changelog "$source_dir/CHANGELOG.
 gzip -9n < "$work/changelog" > "$work/changelog.gz"
 python3 "$source_dir/scripts/package-texts.py" metainfo "$source_dir/packaging/metainfo.xml.in" \
     "$source_dir/CHANGELOG.md" "APPSTREAM_ID=$CALVETRA_APPSTREAM_ID" "DESKTOP_ID=$desktop_id" \
-    "HOMEPAGE=$CALVETRA_HOMEPAGE" "DEVELOPER_ID=${CALVETRA_APPSTREAM_ID%.*}" > "$work/metainfo.xml"
+    "HOMEPAGE=$CALVETRA_HOMEPAGE" > "$work/metainfo.xml"
 
 # Plug-in and program binaries lose their symbols, as Debian ships them.
 strip_elf()
@@ -167,7 +172,8 @@ mv "$work/archive.tar.gz" "$archive"
 echo "built $archive"
 
 if [[ "$runLintian" == --lintian ]]; then
-    # Errors fail the build; the warnings that stay are listed with their reasons in
-    # packaging/lintian-accepted.
-    lintian --fail-on error --suppress-tags-from-file "$source_dir/packaging/lintian-accepted" "$deb"
+    # Errors and warnings fail the build. What lintian still says at the info level is
+    # explained in docs/development.md (Packaging).
+    lintian --fail-on error,warning --display-info "$deb"
+    echo "lintian: no errors or warnings"
 fi

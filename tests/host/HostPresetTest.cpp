@@ -14,12 +14,20 @@
 namespace
 {
     constexpr double rate = 48000.0;
-    constexpr int blockSize = 512;    // calvetra-render's default block
-    constexpr int numFrames = 72000;  // 1.5 s: filters, delays and feedback all reach the output
+    constexpr int blockSize = 512;   // calvetra-render's default block
+    constexpr int numFrames = 72000; // 1.5 s: filters, delays and feedback all reach the output
 
     const char* const factoryPresetNames[] {
-        "Dark Sides", "Gentle Widener", "Haas Widener 12 ms", "Lean Left 3 dB", "Mono Bass",
-        "Mono Check", "Narrow Half Width", "Side Solo", "Warm MS Saturation", "Wide Master",
+        "Dark Sides",
+        "Gentle Widener",
+        "Haas Widener 12 ms",
+        "Lean Left 3 dB",
+        "Mono Bass",
+        "Mono Check",
+        "Narrow Half Width",
+        "Side Solo",
+        "Warm MS Saturation",
+        "Wide Master",
     };
 
     // A folder of this test's own, made atomically under TMPDIR and removed afterwards.
@@ -52,8 +60,7 @@ namespace
 
         for (int i = 0; i < numFrames; ++i)
             for (int ch = 0; ch < 2; ++ch)
-                signal.setSample (ch, i, (float) (amplitudes[ch] * std::sin (juce::MathConstants<double>::twoPi * frequencies[ch] * i / rate)
-                                                  + 0.1 * (random.nextFloat() * 2.0f - 1.0f)));
+                signal.setSample (ch, i, (float) (amplitudes[ch] * std::sin (juce::MathConstants<double>::twoPi * frequencies[ch] * i / rate) + 0.1 * (random.nextFloat() * 2.0f - 1.0f)));
 
         return signal;
     }
@@ -207,7 +214,9 @@ namespace
     {
         struct Visitor : juce::ExtensionsVisitor
         {
-            explicit Visitor (const juce::MemoryBlock& d) : data (d) {}
+            explicit Visitor (const juce::MemoryBlock& d)
+                : data (d)
+            {}
 
             void visitVST3Client (const VST3Client& client) override { applied = client.setPreset (data); }
 
@@ -322,8 +331,7 @@ INSTANTIATE_TEST_SUITE_P (FactoryPresets, HostPresetRender,
                                              PresetCase { HostedFormat::lv2, "Dark Sides" },
                                              PresetCase { HostedFormat::vst3, "Mono Bass" },
                                              PresetCase { HostedFormat::vst3, "Haas Widener 12 ms" }),
-                          [] (const auto& info)
-                          {
+                          [] (const auto& info) {
                               return (formatName (info.param.format) + "_"
                                       + juce::String (info.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
                                   .toStdString();

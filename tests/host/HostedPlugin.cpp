@@ -20,8 +20,8 @@ namespace
     }
 }
 
-juce::File builtVst3Bundle()  { return bundle ("CALVETRA_HOST_VST3_BUNDLE", CALVETRA_VST3_BUNDLE); }
-juce::File builtLv2Bundle()   { return bundle ("CALVETRA_HOST_LV2_BUNDLE", CALVETRA_LV2_BUNDLE); }
+juce::File builtVst3Bundle() { return bundle ("CALVETRA_HOST_VST3_BUNDLE", CALVETRA_VST3_BUNDLE); }
+juce::File builtLv2Bundle() { return bundle ("CALVETRA_HOST_LV2_BUNDLE", CALVETRA_LV2_BUNDLE); }
 juce::String expectedLv2Uri() { return CALVETRA_LV2_URI_EXPECTED; }
 
 HostedPluginLoader::HostedPluginLoader (HostedFormat format)

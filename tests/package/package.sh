@@ -59,7 +59,7 @@ expected=(
     usr/bin/calvetra-render
     usr/lib/lv2/Calvetra.lv2/manifest.ttl
     usr/lib/lv2/Calvetra.lv2/dsp.ttl
-    usr/lib/lv2/Calvetra.lv2/Calvetra.so
+    usr/lib/lv2/Calvetra.lv2/libCalvetra.so
     usr/lib/vst3/Calvetra.vst3/Contents/x86_64-linux/Calvetra.so
     "usr/share/applications/$CALVETRA_APPSTREAM_ID.desktop"
     "usr/share/metainfo/$CALVETRA_APPSTREAM_ID.metainfo.xml"

@@ -76,14 +76,19 @@ namespace HostPresets
                "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
                "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
                "\n"
-               "<" << lv2PresetUri (pluginUri, preset.name) << ">\n"
-               "\ta pset:Preset ;\n"
-               "\tlv2:appliesTo <" << pluginUri << "> ;\n"
-               "\trdfs:label " << turtleString (preset.name) << " ;\n"
-               "\trdfs:seeAlso <" << fileName << "> ;\n"
-               "\tstate:state [\n"
-               "\t\t" << stateProperty (pluginUri) << " " << turtleString (preset.state.toBase64Encoding()) << "\n"
-               "\t] .\n";
+               "<"
+            << lv2PresetUri (pluginUri, preset.name) << ">\n"
+                                                        "\ta pset:Preset ;\n"
+                                                        "\tlv2:appliesTo <"
+            << pluginUri << "> ;\n"
+                            "\trdfs:label "
+            << turtleString (preset.name) << " ;\n"
+                                             "\trdfs:seeAlso <"
+            << fileName << "> ;\n"
+                           "\tstate:state [\n"
+                           "\t\t"
+            << stateProperty (pluginUri) << " " << turtleString (preset.state.toBase64Encoding()) << "\n"
+                                                                                                     "\t] .\n";
         return ttl;
     }
 
@@ -91,11 +96,14 @@ namespace HostPresets
     {
         juce::String ttl;
         ttl << "<" << lv2PresetUri (pluginUri, preset.name) << ">\n"
-               "\ta pset:Preset ;\n"
-               "\tlv2:appliesTo <" << pluginUri << "> ;\n"
-               "\trdfs:label " << turtleString (preset.name) << " ;\n"
-               "\trdfs:seeAlso <" << fileName << "> .\n"
-               "\n";
+                                                               "\ta pset:Preset ;\n"
+                                                               "\tlv2:appliesTo <"
+            << pluginUri << "> ;\n"
+                            "\trdfs:label "
+            << turtleString (preset.name) << " ;\n"
+                                             "\trdfs:seeAlso <"
+            << fileName << "> .\n"
+                           "\n";
         return ttl;
     }
 
@@ -104,8 +112,8 @@ namespace HostPresets
         // DECLARE_CLASS_IID (JuceVST3Component, 0xABCDEF01, 0x9182FAEB, manufacturer, plug-in) in
         // the wrapper, written byte by byte as the preset file format writes class IDs.
         return juce::String::toHexString ((juce::int64) 0xABCDEF019182FAEBLL).toUpperCase().paddedLeft ('0', 16)
-             + juce::String::toHexString ((int) JucePlugin_ManufacturerCode).toUpperCase().paddedLeft ('0', 8)
-             + juce::String::toHexString ((int) JucePlugin_PluginCode).toUpperCase().paddedLeft ('0', 8);
+               + juce::String::toHexString ((int) JucePlugin_ManufacturerCode).toUpperCase().paddedLeft ('0', 8)
+               + juce::String::toHexString ((int) JucePlugin_PluginCode).toUpperCase().paddedLeft ('0', 8);
     }
 
     juce::MemoryBlock vst3PresetFile (const HostPreset& preset)
@@ -124,8 +132,8 @@ namespace HostPresets
             attr->setAttribute ("flags", "writeProtected");
         }
 
-        const auto infoText = info.toString (juce::XmlElement::TextFormat().withoutHeader()).prepend (
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
+        const auto infoText = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                              + info.toString (juce::XmlElement::TextFormat().withoutHeader());
 
         // Header: "VST3", format version 1, the class ID in ASCII, the chunk list's offset.
         constexpr juce::int64 headerSize = 4 + 4 + 32 + 8;

@@ -85,9 +85,9 @@ int main (int argc, char* argv[])
 
         manifest << manifestMarker
                  << "<" << uri << ":StateString>\n"
-                    "\ta <http://www.w3.org/1999/02/22-rdf-syntax-ns#Property> ;\n"
-                    "\trdfs:label \"State\" ;\n"
-                    "\trdfs:comment \"The plug-in's whole saved state, base64-encoded, as a preset restores it.\" .\n\n";
+                                  "\ta <http://www.w3.org/1999/02/22-rdf-syntax-ns#Property> ;\n"
+                                  "\trdfs:label \"State\" ;\n"
+                                  "\trdfs:comment \"The plug-in's whole saved state, base64-encoded, as a preset restores it.\" .\n\n";
 
         for (const auto& preset : presets)
         {

@@ -215,12 +215,11 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
 juce::String renderUsageText()
 {
     return juce::String (
-R"(Usage: calvetra-render IN OUT [--preset FILE] [--set ID=VALUE ...] [--block N] [--rate HZ]
-                       [--scope PNG [--size N]]
-       calvetra-render --demo OUT [options as above]
-       calvetra-render --analyze [--json] [--plot PNG] IN [OUT [options as above]]
-       calvetra-render --analyze [--json] [--plot PNG] --demo [OUT [options as above]]
-       calvetra-render --list-parameters
+        R"(Usage: calvetra-render IN OUT [--preset FILE] [--set ID=VALUE ...] [--block N] [--rate HZ] [--scope PNG [--size N]]
+  or:  calvetra-render --demo OUT [options as above]
+  or:  calvetra-render --analyze [--json] [--plot PNG] IN [OUT [options as above]]
+  or:  calvetra-render --analyze [--json] [--plot PNG] --demo [OUT [options as above]]
+  or:  calvetra-render --list-parameters | --version | --help
 
 Runs an audio file through the Calvetra processor offline and writes the result.
 
