@@ -41,8 +41,8 @@ check "every exported preset has a name" eval '! grep -A3 "a pset:Preset" "$bund
 export LV2_PATH="$HOME/.lv2"
 check "lv2ls lists the plug-in" eval 'lv2ls | grep -qxF "$uri"'
 lv2info "$uri" > "$work/lv2info.log" 2>&1
-# lv2info prints the presets' labels, one a line, after "Presets:".
-presetLabels() { sed -n '/^[[:space:]]*Presets:/,/^[[:space:]]*[A-Z][A-Za-z ]*:/p' "$work/lv2info.log" | sed 's/^[[:space:]]*//;s/^Presets:[[:space:]]*//' | grep -v ':' | grep -v '^$'; }
+# lv2info prints the presets' labels, one a line, after "Presets:" and up to an empty line.
+presetLabels() { sed -n '/^[[:space:]]*Presets:/,/^[[:space:]]*$/p' "$work/lv2info.log" | sed '1d;s/^[[:space:]]*//' | grep -v '^$'; }
 presetCount=$(ls "$factory"/*.varnokST | wc -l)
 check "lv2info lists $((presetCount + 1)) presets (Default and $presetCount factory presets)" eval '[[ $(presetLabels | wc -l) -eq $((presetCount + 1)) ]]'
 check "lv2info lists Default" eval 'presetLabels | grep -qxF Default'
