@@ -159,6 +159,9 @@ for size in 16 22 24 32 48 64 128 256; do
     install -D -m 644 "$work/calvetra-$size.png" "$tree/share/icons/hicolor/${size}x${size}/apps/calvetra.png"
 done
 install -m 644 "$source_dir/README.md" "$source_dir/CHANGELOG.md" "$tree/"
+# The manuals the README links to.
+install -d "$tree/docs"
+install -m 644 "$source_dir/docs"/*.md "$source_dir/docs"/*.png "$tree/docs/"
 install -m 644 "$work/copyright" "$tree/licences/copyright"
 install -m 644 "$source_dir/Resources/fonts"/LICENSE-*.txt "$tree/licences/"
 if [[ -f /usr/share/common-licenses/GPL-3 ]]; then

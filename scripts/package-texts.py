@@ -108,7 +108,7 @@ def copyright_file(fonts_dir, homepage):
 def metainfo(template, changelog, values):
     releases = []
     for r in read_changelog(changelog):
-        items = "\n".join(f"          <li>{html.escape(plain(i))}</li>" for i in r["items"])
+        items = "\n".join(f"          <li>{html.escape(plain(i), quote=False)}</li>" for i in r["items"])
         releases.append(
             f'    <release version="{r["version"]}" date="{r["date"]}">\n'
             f"      <description>\n        <ul>\n{items}\n        </ul>\n      </description>\n"
