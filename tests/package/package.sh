@@ -113,7 +113,15 @@ done
 check "calvetra --version says $version" eval '[[ "$("$root/usr/bin/calvetra" --version)" == "calvetra $version" ]]'
 check "calvetra-render --version says $version" eval '[[ "$("$root/usr/bin/calvetra-render" --version)" == "calvetra-render $version" ]]'
 
-# ---- The unpacked bundles and presets in our host -----------------------------------------
+# ---- The unpacked bundles and presets in lilv's tools and our host --------------------------
+lv2Uri=$(sed -n 's/^<\(http[^>]*\)>$/\1/p' "$root/usr/lib/lv2/Calvetra.lv2/manifest.ttl" | head -n 1)
+HOME="$work" LV2_PATH="$root/usr/lib/lv2" lv2info "$lv2Uri" > "$work/lv2info.log" 2>&1
+presetLabels() { sed -n '/^[[:space:]]*Presets:/,/^[[:space:]]*$/p' "$work/lv2info.log" | sed '1d;s/^[[:space:]]*//' | grep -v '^$'; }
+for preset in "$source_dir/presets"/*.varnokST; do
+    name=$(basename "$preset" .varnokST)
+    check "lv2info lists \"$name\" in the unpacked bundle" eval 'presetLabels | grep -qxF "$name"'
+done
+
 CALVETRA_HOST_VST3_BUNDLE="$root/usr/lib/vst3/Calvetra.vst3" \
 CALVETRA_HOST_LV2_BUNDLE="$root/usr/lib/lv2/Calvetra.lv2" \
 CALVETRA_HOST_VST3_PRESETS="$root/usr/share/vst3/presets/Ostrelind/Calvetra" \
