@@ -8,7 +8,7 @@ TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_RUNS  ?= 100000
 
-.PHONY: all deps configure build run test unit stress tsan fuzz bench install format clean
+.PHONY: all deps configure build run test unit stress tsan fuzz bench install package format clean
 
 all: build
 
@@ -48,7 +48,11 @@ format:
 	@./scripts/check-format.sh --fix $(FILES)
 
 install: build
-	@./scripts/install-user.sh "$(ARTEFACTS)"
+	@./scripts/install-user.sh "$(ARTEFACTS)" "$(BUILD)/tools/render/calvetra-render"
+
+# The Debian package and the portable archive in $(BUILD)/package, checked by lintian.
+package: build
+	@./scripts/make-package.sh $(BUILD) "$(ARTEFACTS)" $(BUILD)/package --lintian
 
 clean:
 	rm -rf $(BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

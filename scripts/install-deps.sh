@@ -14,6 +14,7 @@ packages=(
     ardour lv2-dev sordi procps
     python3 sox libebur128-dev clang-format git ccache
     python3-fonttools fonts-dseg fonts-opendin fonts-dotgothic16 fonts-misaki
+    dpkg-dev lintian appstream desktop-file-utils help2man librsvg2-bin
 )
 
 missing=()

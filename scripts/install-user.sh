@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Installs the built plug-ins and the stand-alone app for the current user; no root needed.
-# Usage: install-user.sh ARTEFACTS   (the folder holding VST3/, LV2/ and Standalone/)
+# `make install` runs it on the build; the portable archive carries it as install.sh.
+# Usage: install-user.sh [ARTEFACTS [RENDERER]]
+#   ARTEFACTS  the folder holding VST3/, LV2/ and Standalone/ (and, when there, "VST3 Presets/",
+#              presets/, share/ and calvetra-render); default: the folder of this script
+#   RENDERER   calvetra-render, when it is not in ARTEFACTS
 set -euo pipefail
 
-artefacts=${1:?usage: install-user.sh ARTEFACTS}
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+artefacts=${1:-$here}
+renderer=${2:-$artefacts/calvetra-render}
 vst3="$artefacts/VST3/Calvetra.vst3"
 lv2="$artefacts/LV2/Calvetra.lv2"
 app="$artefacts/Standalone/Calvetra"
@@ -48,11 +54,50 @@ install_bundle "$lv2" "$HOME/.lv2"
 
 bin="$HOME/.local/bin"
 mkdir -p "$bin"
-install -m 755 "$app" "$bin/.calvetra.new"
-mv "$bin/.calvetra.new" "$bin/calvetra"
-echo "installed $bin/calvetra"
+install_program()
+{
+    local source=$1 name=$2
+    install -m 755 "$source" "$bin/.$name.new"
+    mv "$bin/.$name.new" "$bin/$name"
+    echo "installed $bin/$name"
+}
+install_program "$app" calvetra
+if [[ -f "$renderer" ]]; then
+    install_program "$renderer" calvetra-render
+fi
 
-applications="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+# The hosts' copies of the factory presets (VST3 hosts look in ~/.vst3/presets/VENDOR/PLUG-IN);
+# they are ours, so a newer install replaces them.
+if [[ -d "$artefacts/VST3 Presets" ]]; then
+    vst3_presets="$HOME/.vst3/presets/Ostrelind/Calvetra"
+    mkdir -p "$vst3_presets"
+    count=0
+    for preset in "$artefacts/VST3 Presets"/*.vstpreset; do
+        [[ -f "$preset" ]] || continue
+        name=$(basename "$preset")
+        cp "$preset" "$vst3_presets/.$name.new"
+        mv "$vst3_presets/.$name.new" "$vst3_presets/$name"
+        count=$((count + 1))
+    done
+    echo "installed $count VST3 presets in $vst3_presets"
+fi
+
+# Icons and manual pages, where the archive carries them.
+data="${XDG_DATA_HOME:-$HOME/.local/share}"
+icon_line=""
+if [[ -d "$artefacts/share/icons/hicolor" ]]; then
+    mkdir -p "$data/icons"
+    cp -R "$artefacts/share/icons/hicolor" "$data/icons/"
+    icon_line="Icon=calvetra"
+    echo "installed icons in $data/icons/hicolor"
+fi
+if [[ -d "$artefacts/share/man/man1" ]]; then
+    mkdir -p "$HOME/.local/share/man/man1"
+    cp "$artefacts/share/man/man1"/*.1.gz "$HOME/.local/share/man/man1/"
+    echo "installed manual pages in $HOME/.local/share/man/man1"
+fi
+
+applications="$data/applications"
 mkdir -p "$applications"
 cat > "$applications/calvetra.desktop" << EOF
 [Desktop Entry]
@@ -62,9 +107,11 @@ Name=Calvetra
 GenericName=Stereo Imager
 Comment=Stereo imaging and mid/side effect with an X/Y vector scope
 Exec=$(desktop_exec_argument "$bin/calvetra")
+${icon_line}
 Terminal=false
 Categories=AudioVideo;Audio;
 EOF
+sed -i '/^$/d' "$applications/calvetra.desktop"
 echo "installed $applications/calvetra.desktop"
 
 if command -v update-desktop-database > /dev/null; then
@@ -97,7 +144,8 @@ documents_folder()
 
 # Factory presets go beside the user's own; a file the user already has under the same name
 # is theirs and stays as it is.
-presets_source="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/presets"
+presets_source="$artefacts/presets"
+[[ -d "$presets_source" ]] || presets_source="$(cd "$here/.." && pwd)/presets"
 presets="$(documents_folder)/VST3 Presets/Ostrelind/Calvetra"
 mkdir -p "$presets"
 installed=0 kept=0

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the README's pictures of `calvetra-render --analyze --plot`: the report of the demo clip
+# Makes docs/rendering.md's pictures of `calvetra-render --analyze --plot`: the report of the demo clip
 # before and after the "Wide Master" factory preset, and the density pictures of the same clip as
 # a mono mix, as a wide mix and with a polarity problem, side by side.
 # Needs sox and ImageMagick.

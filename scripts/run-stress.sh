@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Hunts for flaky tests: the unit suite (everything but the tests labelled host, e2e and slow) five
+# Hunts for flaky tests: the unit suite (everything but the tests labelled host, e2e, package and slow) five
 # times over with two jobs, stopping at the first failure, then once with four jobs, more processes
 # than cores, so order and timing dependencies between tests show. A private X server and HOME,
 # as in run-ctest.sh.
@@ -12,7 +12,7 @@ cd "$build"
 run() {
     local started=$SECONDS
     echo "stress: ctest $*"
-    ctest --output-on-failure --timeout 600 -LE 'host|e2e|slow' "$@"
+    ctest --output-on-failure --timeout 600 -LE 'host|e2e|package|slow' "$@"
     echo "stress: ctest $* passed in $((SECONDS - started)) s"
 }
 

@@ -135,7 +135,8 @@ namespace StatusText
 
     juce::String versionText (const juce::String& buildDate)
     {
-        return "v" + juce::String ("1.0") + " -BUILT- " + buildDate;
+        // The project version, set once in CMakeLists.txt.
+        return "v" + juce::String (CALVETRA_VERSION) + " -BUILT- " + buildDate;
     }
 
     juce::String versionText()

@@ -19,11 +19,15 @@ mkdir -p "$HOME"
 
 installs_everything()
 {
-    "$scripts/install-user.sh" "$artefacts" > "$E2E_DIR/install.log" 2>&1 || return 1
+    "$scripts/install-user.sh" "$artefacts" "$render_tool" > "$E2E_DIR/install.log" 2>&1 || return 1
     [[ -f "$HOME/.vst3/Calvetra.vst3/Contents/$(uname -m)-linux/Calvetra.so" ]] || return 1
     grep -q "lv2:Plugin" "$HOME/.lv2/Calvetra.lv2/manifest.ttl" || return 1
     [[ -x "$HOME/.local/bin/calvetra" ]] || return 1
     cmp -s "$HOME/.local/bin/calvetra" "$artefacts/Standalone/Calvetra" || return 1
+    cmp -s "$HOME/.local/bin/calvetra-render" "$render_tool" || return 1
+    # The host presets, where VST3 hosts look for them.
+    [[ $(find "$HOME/.vst3/presets/Ostrelind/Calvetra" -name '*.vstpreset' | wc -l) -eq \
+       $(find "$here/../../presets" -name '*.varnokST' | wc -l) ]] || return 1
     # No half-copied bundles left beside the real ones.
     [[ -z "$(find "$HOME" -name '.*.new')" ]]
 }
@@ -89,7 +93,7 @@ run_without_display_renders_the_demo()
     grep -qF "$outdir/demo.wav" <<< "$out" && grep -qF "$outdir/demo.png" <<< "$out"
 }
 
-e2e_step "install puts the VST3, LV2, app and menu entry in place" installs_everything
+e2e_step "install puts the VST3, LV2, app, renderer, VST3 presets and menu entry in place" installs_everything
 e2e_step "the menu entry starts the installed app" desktop_entry_starts_the_installed_app
 e2e_step "installing again replaces the old bundles" reinstall_replaces_stale_files
 e2e_step "install refuses a folder without a build" missing_artefacts_are_refused

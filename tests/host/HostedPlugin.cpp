@@ -1,12 +1,27 @@
 #include "HostedPlugin.h"
 
+#include <cstdlib>
+
 juce::String formatName (HostedFormat format)
 {
     return format == HostedFormat::vst3 ? "VST3" : "LV2";
 }
 
-juce::File builtVst3Bundle()  { return juce::File (CALVETRA_VST3_BUNDLE); }
-juce::File builtLv2Bundle()   { return juce::File (CALVETRA_LV2_BUNDLE); }
+namespace
+{
+    // An installed copy (say, unpacked from the Debian package) named by the environment wins
+    // over the build's own bundle.
+    juce::File bundle (const char* variable, const char* built)
+    {
+        if (const char* installed = std::getenv (variable); installed != nullptr && *installed != 0)
+            return juce::File (juce::String (installed));
+
+        return juce::File (built);
+    }
+}
+
+juce::File builtVst3Bundle() { return bundle ("CALVETRA_HOST_VST3_BUNDLE", CALVETRA_VST3_BUNDLE); }
+juce::File builtLv2Bundle() { return bundle ("CALVETRA_HOST_LV2_BUNDLE", CALVETRA_LV2_BUNDLE); }
 juce::String expectedLv2Uri() { return CALVETRA_LV2_URI_EXPECTED; }
 
 HostedPluginLoader::HostedPluginLoader (HostedFormat format)

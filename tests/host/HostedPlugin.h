@@ -33,7 +33,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HostedPluginLoader)
 };
 
-// Where the build put the bundles and the URI the LV2 bundle should announce.
+// Where the build put the bundles (or, when CALVETRA_HOST_VST3_BUNDLE or CALVETRA_HOST_LV2_BUNDLE
+// is set, the installed bundle it names) and the URI the LV2 bundle should announce.
 juce::File builtVst3Bundle();
 juce::File builtLv2Bundle();
 juce::String expectedLv2Uri();

@@ -161,6 +161,21 @@ TEST (HostedBundles, Lv2ManifestNamesThePluginByItsAbsoluteUri)
     EXPECT_FALSE (text.contains ("<Calvetra>")) << "a relative URI cannot be instantiated by lilv-based hosts";
 }
 
+TEST (HostedBundles, HostsSeeTheProjectVersion)
+{
+    HostedPluginLoader vst3 (HostedFormat::vst3);
+    ASSERT_NE (vst3.getDescription(), nullptr) << vst3.getError();
+    EXPECT_EQ (vst3.getDescription()->version, CALVETRA_PROJECT_VERSION);
+
+    // LV2 hosts read the release and the minor and micro version of the description.
+    const auto dsp = builtLv2Bundle().getChildFile ("dsp.ttl").loadFileAsString();
+    const auto parts = juce::StringArray::fromTokens (CALVETRA_PROJECT_VERSION, ".", "");
+    ASSERT_EQ (parts.size(), 3);
+    EXPECT_TRUE (dsp.contains ("doap:revision \"" CALVETRA_PROJECT_VERSION "\""));
+    EXPECT_TRUE (dsp.contains ("lv2:minorVersion " + parts[1] + " ;"));
+    EXPECT_TRUE (dsp.contains ("lv2:microVersion " + parts[2] + " ;"));
+}
+
 TEST_P (HostedPluginTest, ScanAndInstanceIdentifyThePlugin)
 {
     const auto* description = loader.getDescription();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the built plug-in in Ardour 7 without a display or a sound card, for each format given:
 # records a stereo signal, inserts Calvetra, exports at defaults and after setting Width 0 and
-# Output Gain 0.5 through the host, then saves, reloads and exports again.
+# Output Gain 0.5 through the host, then saves, reloads and exports again; for the LV2 it also
+# checks the host's preset list and exports after loading one factory preset through the host.
 # Ardour 7.3 itself sometimes crashes or hangs in an export on this hardware, so every Ardour
 # process runs under a timeout and each step gets up to three tries; the test fails only when
 # every try of a step failed, and names that step.
@@ -83,6 +84,15 @@ insertStep() {
     CALVETRA_FORMAT=$format lua insert "$work/$format/session" "$work/$format/exports"
 }
 
+# LV2 only: Ardour lists the bundle's presets; "Side Solo" (mid gain 0) is loaded and exported.
+presetStep() {
+    local format=$1 names
+    rm -f "$work/$format/exports/preset.wav"
+    names=$(cd "$here/../../presets" && for f in *.varnokST; do printf '%s|' "${f%.varnokST}"; done)
+    CALVETRA_FORMAT=$format CALVETRA_PRESET_NAMES=$names CALVETRA_LOAD_PRESET="Side Solo" \
+        lua preset "$work/$format/session" "$work/$format/exports"
+}
+
 reloadStep() {
     local format=$1
     rm -f "$work/$format/exports/reloaded.wav"
@@ -108,6 +118,7 @@ for format in "$@"; do
     esac
     try "$format-insert-and-export" insertStep "$format"
     try "$format-reload-and-export" reloadStep "$format"
+    [[ $format == LV2 ]] && try "$format-preset-and-export" presetStep "$format"
     echo "checks of the $format exports:"
     python3 "$here/check-exports.py" "$work/$format/exports" > "$work/logs/$format-checks.log" 2>&1
     code=$?

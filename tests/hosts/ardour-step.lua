@@ -6,6 +6,8 @@
 --   CALVETRA_PLUGIN   LV2 URI or VST3 plug-in name
 --   CALVETRA_EXPORTS  folder for the exported WAV files
 --   CALVETRA_PRESET   uuid of the float WAV export preset
+--   CALVETRA_PRESET_NAMES   factory preset names separated by "|" ("preset" step)
+--   CALVETRA_LOAD_PRESET    the one of them the "preset" step loads
 -- Every check prints "FAIL: ..." and the step ends with "STEP OK" only when all of them held.
 
 local step      = os.getenv ("CALVETRA_STEP")
@@ -71,7 +73,7 @@ local function expectValues (proc, when, width, output)
             local wanted = hostValue (id, plain)
             local checked = hostKeepsPluginValues (when)
             print (string.format ("value %s %s: %.6f (plug-in holds %.6f%s)", labels[id], when, seen, wanted,
-                                  checked and "" or "; not checked, see README Hosts"))
+                                  checked and "" or "; not checked, see docs/hosts.md"))
             if checked and math.abs (seen - wanted) > 1.0e-4 then
                 fail (string.format ("host reads %s = %.6f %s, expected %.6f", labels[id], seen, when, wanted))
             end
@@ -153,6 +155,38 @@ else
         expectValues (proc, "after setting", 0.0, 0.5)
         export ("narrow")
         Session:save_state ("", false, false, false, false, false)
+    elseif step == "preset" then
+        -- The host's own preset menu: every factory preset listed under its name, and one of
+        -- them loaded through the host, then heard in an export.
+        local proc = calvetra ()
+        if proc == nil then
+            print ("FAIL: the plug-in is missing")
+            os.exit (1)
+        end
+        local listed = {}
+        for info in ARDOUR.LuaAPI.list_plugins ():iter () do
+            if info.unique_id == pluginId then
+                for pset in info:get_presets ():iter () do
+                    listed[pset.label] = true
+                    print ("preset " .. pset.label)
+                end
+            end
+        end
+        for wanted in string.gmatch (os.getenv ("CALVETRA_PRESET_NAMES"), "[^|]+") do
+            if not listed[wanted] then
+                fail ("Ardour does not list the preset " .. wanted)
+            end
+        end
+        local plugin = proc:to_insert ():plugin (0)
+        local chosen = os.getenv ("CALVETRA_LOAD_PRESET")
+        local record = plugin:preset_by_label (chosen)
+        if record == nil or not record.valid then
+            fail ("no preset labelled " .. chosen)
+        elseif not plugin:load_preset (record) then
+            fail ("Ardour could not load the preset " .. chosen)
+        end
+        ARDOUR.LuaAPI.usleep (300000)
+        export ("preset")
     elseif step == "reload" then
         local proc = calvetra ()
         if proc == nil then

@@ -3,6 +3,7 @@
 
 Each check prints one line; the exit status is the number of failed checks."""
 import math
+import os
 import struct
 import sys
 
@@ -56,6 +57,12 @@ def main (folder):
     check (abs (level + 6.02) <= 0.5, "Output Gain 0.5 gives -6 dB on the mid of the input (%.2f dB)" % level)
 
     check (wav["reloaded"] == wav["narrow"], "after save, close and reload the export is sample-identical")
+
+    # After the host loaded "Side Solo" (mid gain 0): only the side is left, L = -R.
+    if os.path.exists ("%s/preset.wav" % folder):
+        preL, preR = read_stereo_float ("%s/preset.wav" % folder)
+        check (max (abs (l + r) for l, r in zip (preL, preR)) <= 1e-6, "the Side Solo preset leaves only the side (L = -R)")
+        check (rms_db (preL) > -40.0, "the Side Solo preset is not silent (%.1f dB)" % rms_db (preL))
     return failures
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the LV2 plug-in in jalv on a private dummy JACK server. The console jalv runs it a few
 # seconds with Width set on the command line, lists its controls and is stopped the way a user
-# does (Ctrl+C): the plug-in must load with all its controls under the names the README gives,
+# does (Ctrl+C): the plug-in must load with all its controls under the names docs/hosts.md gives,
 # take the value from the command line, and let jalv exit cleanly. Then jalv with its window
 # must hear every value from the plug-in, after loading it and after restoring a state.
 # Usage: jalv-host.sh ARTEFACTS_DIR WORK_DIR

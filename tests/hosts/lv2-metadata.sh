@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the plug-ins into a private HOME with the project's install script, then checks the
 # installed LV2 bundle's metadata: lv2_validate against the installed LV2 schemas, absolute URIs in
-# the manifest, no empty homepage or mailbox, and a name on every exported preset.
-# Usage: lv2-metadata.sh INSTALL_SCRIPT ARTEFACTS_DIR WORK_DIR LV2_URI
+# the manifest, no empty homepage or mailbox, a name on every exported preset, and lilv's own
+# tools (lv2ls, lv2info) finding the plug-in with "Default" and every factory preset.
+# Usage: lv2-metadata.sh INSTALL_SCRIPT ARTEFACTS_DIR WORK_DIR LV2_URI FACTORY_PRESETS_DIR
 set -uo pipefail
 
-install=$1 artefacts=$2 work=$3 uri=$4
+install=$1 artefacts=$2 work=$3 uri=$4 factory=$5
 rm -rf "$work" && mkdir -p "$work/home"
 export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share"
 bundle="$HOME/.lv2/Calvetra.lv2"
@@ -36,6 +37,19 @@ check "no empty foaf:homepage or foaf:mbox" eval '! grep -hE "foaf:(homepage|mbo
 check "every foaf:mbox is a mailto: URI" eval '! grep -hE "foaf:mbox <" "$bundle"/*.ttl | grep -v "<mailto:"'
 check "the manifest exports at least one preset" grep -q 'a pset:Preset' "$bundle/manifest.ttl"
 check "every exported preset has a name" eval '! grep -A3 "a pset:Preset" "$bundle/manifest.ttl" | grep -q "rdfs:label \"\""'
+
+export LV2_PATH="$HOME/.lv2"
+check "lv2ls lists the plug-in" eval 'lv2ls | grep -qxF "$uri"'
+lv2info "$uri" > "$work/lv2info.log" 2>&1
+# lv2info prints the presets' labels, one a line, after "Presets:" and up to an empty line.
+presetLabels() { sed -n '/^[[:space:]]*Presets:/,/^[[:space:]]*$/p' "$work/lv2info.log" | sed '1d;s/^[[:space:]]*//' | grep -v '^$'; }
+presetCount=$(ls "$factory"/*.varnokST | wc -l)
+check "lv2info lists $((presetCount + 1)) presets (Default and $presetCount factory presets)" eval '[[ $(presetLabels | wc -l) -eq $((presetCount + 1)) ]]'
+check "lv2info lists Default" eval 'presetLabels | grep -qxF Default'
+for preset in "$factory"/*.varnokST; do
+    name=$(basename "$preset" .varnokST)
+    check "lv2info lists \"$name\"" eval 'presetLabels | grep -qxF "$name"'
+done
 
 [[ $failures -eq 0 ]] && echo "LV2 metadata checks passed" || echo "$failures LV2 metadata check(s) failed"
 exit "$failures"

@@ -180,7 +180,7 @@ TEST (StatusText, HintsForControlsInAGivenState)
 
 TEST (StatusText, VersionHintUsesTheBuildDate)
 {
-    EXPECT_EQ (StatusText::versionText ("Apr 18 2025"), "v1.0 -BUILT- Apr 18 2025");
+    EXPECT_EQ (StatusText::versionText ("Apr 18 2025"), "v" CALVETRA_VERSION " -BUILT- Apr 18 2025");
     EXPECT_EQ (StatusText::versionText(), StatusText::versionText (__DATE__));
     EXPECT_EQ (hintText (hintOf (&E::logoButton), {}, view (false, true)), StatusText::versionText());
 

@@ -33,7 +33,7 @@ namespace
 
     using Check = std::function<void (const juce::var& in, const juce::var& out)>;
 
-    // What each preset promises in the README, checked on the analysis of IN and OUT.
+    // What each preset promises in docs/presets.md, checked on the analysis of IN and OUT.
     struct Promise
     {
         const char* preset;

@@ -56,6 +56,13 @@ TEST (RenderArguments, DefaultsAndHelp)
         EXPECT_TRUE (parsed.options.showHelp) << line;
     }
 
+    for (const auto* line : { "--version", "a.wav --version --bogus" })
+    {
+        const auto parsed = parseRenderArguments (split (line));
+        EXPECT_TRUE (parsed.ok()) << line;
+        EXPECT_TRUE (parsed.options.showVersion) << line;
+    }
+
     for (const auto* line : { "--list-parameters", "a.wav --list-parameters --bogus" })
     {
         const auto parsed = parseRenderArguments (split (line));

@@ -294,6 +294,13 @@ TEST (RenderTool, HelpDocumentsTheOptions)
         EXPECT_TRUE (run.output.contains (word)) << word;
 }
 
+TEST (RenderTool, VersionIsTheProjectVersion)
+{
+    const auto run = runRenderTool ({ "--version" }, false);
+    EXPECT_EQ (run.exitCode, 0);
+    EXPECT_EQ (run.output.trim(), "calvetra-render " CALVETRA_VERSION);
+}
+
 TEST (RenderTool, ListsEveryParameterWithRangeDefaultAndUnit)
 {
     const auto run = runRenderTool ({ "--list-parameters" }, false);

@@ -41,6 +41,12 @@ int main (int argc, char* argv[])
         return 0;
     }
 
+    if (parsed.options.showVersion)
+    {
+        std::printf ("calvetra-render %s\n", CALVETRA_VERSION);
+        return 0;
+    }
+
     // An interrupted run leaves no half-written file behind.
     removePendingOutputsOnSignals();
 

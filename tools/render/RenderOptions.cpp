@@ -68,6 +68,12 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
         return result;
     }
 
+    if (args.contains ("--version"))
+    {
+        options.showVersion = true;
+        return result;
+    }
+
     if (args.contains ("--list-parameters"))
     {
         options.listParameters = true;
@@ -209,12 +215,11 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
 juce::String renderUsageText()
 {
     return juce::String (
-R"(Usage: calvetra-render IN OUT [--preset FILE] [--set ID=VALUE ...] [--block N] [--rate HZ]
-                       [--scope PNG [--size N]]
-       calvetra-render --demo OUT [options as above]
-       calvetra-render --analyze [--json] [--plot PNG] IN [OUT [options as above]]
-       calvetra-render --analyze [--json] [--plot PNG] --demo [OUT [options as above]]
-       calvetra-render --list-parameters
+        R"(Usage: calvetra-render IN OUT [--preset FILE] [--set ID=VALUE ...] [--block N] [--rate HZ] [--scope PNG [--size N]]
+  or:  calvetra-render --demo OUT [options as above]
+  or:  calvetra-render --analyze [--json] [--plot PNG] IN [OUT [options as above]]
+  or:  calvetra-render --analyze [--json] [--plot PNG] --demo [OUT [options as above]]
+  or:  calvetra-render --list-parameters | --version | --help
 
 Runs an audio file through the Calvetra processor offline and writes the result.
 
@@ -274,6 +279,7 @@ Runs an audio file through the Calvetra processor offline and writes the result.
   --list-parameters
                   lists every parameter ID with its name, range, default and unit.
   --help, -h      shows this text.
+  --version       shows the version.
 
 A progress bar appears on stderr when stderr is a terminal and IN is longer than
 ten seconds, for a report as for a render. Every output is written to a temporary file in

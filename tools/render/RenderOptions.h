@@ -21,6 +21,7 @@ struct RenderOptions
     static constexpr int maxScopeSize = 8192;
 
     bool showHelp = false;
+    bool showVersion = false;
     bool listParameters = false;                // print the parameter table and nothing else
     juce::String inputPath, outputPath, presetPath;
     std::vector<ParameterSetting> settings;     // in command-line order; a later one wins

@@ -1,0 +1,163 @@
+#include "HostPresets.h"
+
+#include "engine/PluginProcessor.h"
+
+namespace
+{
+    // Turtle string literal: quotes, backslashes and line ends escaped.
+    juce::String turtleString (const juce::String& text)
+    {
+        return "\"" + text.replace ("\\", "\\\\").replace ("\"", "\\\"").replace ("\n", "\\n").replace ("\r", "\\r") + "\"";
+    }
+
+    juce::String stateProperty (const juce::String& pluginUri)
+    {
+        // The property JUCE's LV2 wrapper reads the whole state from.
+        return "<" + pluginUri + ":StateString>";
+    }
+
+    void writeChunkId (juce::MemoryOutputStream& out, const char* id)
+    {
+        out.write (id, 4);
+    }
+}
+
+namespace HostPresets
+{
+    std::optional<HostPreset> fromPresetFile (const juce::File& file)
+    {
+        Varnoktemp24AudioProcessor processor;
+        processor.loadPresetFile (file);
+
+        // The processor takes the file as its preset only when it accepted every value in it.
+        if (processor.presetFile != file)
+            return std::nullopt;
+
+        HostPreset preset;
+        preset.name = file.getFileNameWithoutExtension();
+        processor.getStateInformation (preset.state);
+        return preset;
+    }
+
+    juce::String slugOf (const juce::String& name)
+    {
+        juce::String slug;
+        bool pendingDash = false;
+
+        for (auto c : name.toLowerCase())
+        {
+            if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            {
+                if (pendingDash && slug.isNotEmpty())
+                    slug << '-';
+
+                slug << juce::String::charToString (c);
+                pendingDash = false;
+            }
+            else
+            {
+                pendingDash = true;
+            }
+        }
+
+        return slug.isEmpty() ? juce::String ("preset") : slug;
+    }
+
+    juce::String lv2PresetUri (const juce::String& pluginUri, const juce::String& name)
+    {
+        return pluginUri + ":preset:" + slugOf (name);
+    }
+
+    juce::String lv2PresetTurtle (const juce::String& pluginUri, const HostPreset& preset, const juce::String& fileName)
+    {
+        juce::String ttl;
+        ttl << "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
+               "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n"
+               "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
+               "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+               "\n"
+               "<"
+            << lv2PresetUri (pluginUri, preset.name) << ">\n"
+                                                        "\ta pset:Preset ;\n"
+                                                        "\tlv2:appliesTo <"
+            << pluginUri << "> ;\n"
+                            "\trdfs:label "
+            << turtleString (preset.name) << " ;\n"
+                                             "\trdfs:seeAlso <"
+            << fileName << "> ;\n"
+                           "\tstate:state [\n"
+                           "\t\t"
+            << stateProperty (pluginUri) << " " << turtleString (preset.state.toBase64Encoding()) << "\n"
+                                                                                                     "\t] .\n";
+        return ttl;
+    }
+
+    juce::String lv2ManifestEntry (const juce::String& pluginUri, const HostPreset& preset, const juce::String& fileName)
+    {
+        juce::String ttl;
+        ttl << "<" << lv2PresetUri (pluginUri, preset.name) << ">\n"
+                                                               "\ta pset:Preset ;\n"
+                                                               "\tlv2:appliesTo <"
+            << pluginUri << "> ;\n"
+                            "\trdfs:label "
+            << turtleString (preset.name) << " ;\n"
+                                             "\trdfs:seeAlso <"
+            << fileName << "> .\n"
+                           "\n";
+        return ttl;
+    }
+
+    juce::String vst3ComponentClassId()
+    {
+        // DECLARE_CLASS_IID (JuceVST3Component, 0xABCDEF01, 0x9182FAEB, manufacturer, plug-in) in
+        // the wrapper, written byte by byte as the preset file format writes class IDs.
+        return juce::String::toHexString ((juce::int64) 0xABCDEF019182FAEBLL).toUpperCase().paddedLeft ('0', 16)
+               + juce::String::toHexString ((int) JucePlugin_ManufacturerCode).toUpperCase().paddedLeft ('0', 8)
+               + juce::String::toHexString ((int) JucePlugin_PluginCode).toUpperCase().paddedLeft ('0', 8);
+    }
+
+    juce::MemoryBlock vst3PresetFile (const HostPreset& preset)
+    {
+        juce::XmlElement info ("MetaInfo");
+
+        for (const auto& [id, value] : { std::pair<const char*, juce::String> { "MediaType", "VstPreset" },
+                                         { "PlugInName", JucePlugin_Name },
+                                         { "PlugInCategory", "Fx|Spatial" },
+                                         { "Name", preset.name } })
+        {
+            auto* attr = info.createNewChildElement ("Attr");
+            attr->setAttribute ("id", id);
+            attr->setAttribute ("value", value);
+            attr->setAttribute ("type", "string");
+            attr->setAttribute ("flags", "writeProtected");
+        }
+
+        const auto infoText = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                              + info.toString (juce::XmlElement::TextFormat().withoutHeader());
+
+        // Header: "VST3", format version 1, the class ID in ASCII, the chunk list's offset.
+        constexpr juce::int64 headerSize = 4 + 4 + 32 + 8;
+        const auto compSize = (juce::int64) preset.state.getSize();
+        const auto infoSize = (juce::int64) infoText.getNumBytesAsUTF8();
+
+        juce::MemoryOutputStream out;
+        writeChunkId (out, "VST3");
+        out.writeInt (1);
+        out.write (vst3ComponentClassId().toRawUTF8(), 32);
+        out.writeInt64 (headerSize + compSize + infoSize);
+
+        out.write (preset.state.getData(), preset.state.getSize());
+        out.write (infoText.toRawUTF8(), (size_t) infoSize);
+
+        writeChunkId (out, "List");
+        out.writeInt (2);
+        writeChunkId (out, "Comp");
+        out.writeInt64 (headerSize);
+        out.writeInt64 (compSize);
+        writeChunkId (out, "Info");
+        out.writeInt64 (headerSize + compSize);
+        out.writeInt64 (infoSize);
+
+        return out.getMemoryBlock();
+    }
+}
