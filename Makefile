@@ -24,11 +24,12 @@ build: configure
 run: build
 	@./scripts/run-app.sh "$(APP)" "$(BUILD)/tools/render/calvetra-render" "$(BUILD)/headless"
 
-# Every test through CTest under a private X server; then the sanitizer and fuzz runs.
+# CTest alone under a private X server; `test` runs it with the sanitizer and fuzz runs.
 unit: build
 	@./scripts/run-ctest.sh $(BUILD)
 
-test: unit tsan fuzz
+test: build
+	@./scripts/run-all-tests.sh $(BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(JOBS) $(FUZZ_RUNS)
 
 # The unit suite repeated under parallel load, to catch tests that depend on each other or on timing.
 stress: build

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Builds the threading stress test under a sanitizer and runs it; any sanitizer report or
 # test failure makes the run fail.
-# Usage: run-sanitized.sh thread|address BUILD_DIR JOBS
+# Usage: run-sanitized.sh thread|address BUILD_DIR JOBS [all|build|run]
 set -euo pipefail
 
 kind=${1:-thread}
 build=${2:-build-tsan}
 jobs=${3:-2}
+phase=${4:-all}
 root=$(cd "$(dirname "$0")/.." && pwd)
 targets=(scope_stress_test)
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVETRA_SANITIZE="$kind" > /dev/null
-cmake --build "$build" --target "${targets[@]}" --parallel "$jobs"
+if [[ $phase != run ]]; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVETRA_SANITIZE="$kind" > /dev/null
+    cmake --build "$build" --target "${targets[@]}" --parallel "$jobs"
+fi
+[[ $phase == build ]] && exit 0
 
 home=$(mktemp -d "${TMPDIR:-/tmp}/calvetra-sanitized-home.XXXXXX")
 trap 'rm -rf "$home"' EXIT

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Every test of `make test`: CTest in the Release tree, then the ThreadSanitizer stress test and the
+# bounded fuzz run. Most of CTest's time is spent waiting on X servers, JACK and hosts, so the two
+# checked trees compile meanwhile at the lowest priority: they take the cores the tests leave idle
+# and never the ones the tests are using.
+# Usage: run-all-tests.sh BUILD TSAN_BUILD FUZZ_BUILD JOBS FUZZ_RUNS
+set -euo pipefail
+
+build=$1
+tsan_build=$2
+fuzz_build=$3
+jobs=$4
+fuzz_runs=$5
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+started=$SECONDS
+stage() { echo "make test: $1 after $((SECONDS - started)) s"; }
+
+mkdir -p "$tsan_build"
+checked_log="$tsan_build/checked-builds.log"
+
+# Its own session, so that stopping it stops every compiler it started.
+setsid bash -c '
+    set -e
+    nice -n 19 "$1/scripts/run-sanitized.sh" thread "$2" "$4" build
+    nice -n 19 "$1/scripts/run-fuzz.sh" "$3" "$4" 0 build
+' checked-builds "$root" "$tsan_build" "$fuzz_build" "$jobs" > "$checked_log" 2>&1 < /dev/null &
+builder=$!
+stop_builder() { kill -TERM -- "-$builder" 2> /dev/null || true; }
+trap stop_builder EXIT
+
+if ! "$root/scripts/run-ctest.sh" "$build"; then
+    stage "unit tests FAILED"
+    exit 1
+fi
+stage "unit tests passed"
+
+if ! wait "$builder"; then
+    tail -n 80 "$checked_log" >&2
+    echo "make test: building the ThreadSanitizer and fuzz trees failed (log: $checked_log)" >&2
+    exit 1
+fi
+trap - EXIT
+stage "checked trees built"
+
+"$root/scripts/run-sanitized.sh" thread "$tsan_build" "$jobs" run
+stage "ThreadSanitizer run passed"
+
+"$root/scripts/run-fuzz.sh" "$fuzz_build" "$jobs" "$fuzz_runs" run
+stage "fuzz run passed"
