@@ -209,16 +209,25 @@ void ScopeRenderer::render (juce::Graphics& g, juce::Point<int> size, const Pair
         return;
     }
 
-    if (canvas.getWidth() != size.x || canvas.getHeight() != size.y)
+    // Dots are drawn in device pixels: on a high-density display the context is scaled, and a
+    // canvas of the component's logical size would be magnified, blurring every dot.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto device = (juce::Rectangle<float> ((float) size.x, (float) size.y) * scale).getSmallestIntegerContainer();
+
+    if (canvas.getWidth() != device.getWidth() || canvas.getHeight() != device.getHeight())
     {
-        canvas = juce::Image (juce::Image::ARGB, size.x, size.y, true, juce::SoftwareImageType());
+        canvas = juce::Image (juce::Image::ARGB, device.getWidth(), device.getHeight(), true, juce::SoftwareImageType());
         drawnArea = {};
     }
 
     {
+        auto deviceStyle = style;
+        deviceStyle.thickness *= scale;
+        const Geometry deviceGeometry { geometry.centreX * scale, geometry.centreY * scale, geometry.gain * scale };
+
         pixels = std::make_unique<juce::Image::BitmapData> (canvas, juce::Image::BitmapData::readWrite);
         clearCanvas();
-        renderDots (pairs, count, style, geometry, timeMs);
+        renderDots (pairs, count, deviceStyle, deviceGeometry, timeMs);
         pixels.reset();
     }
 
@@ -226,9 +235,11 @@ void ScopeRenderer::render (juce::Graphics& g, juce::Point<int> size, const Pair
         return;
 
     const juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (drawnArea);
+    g.reduceClipRegion ((drawnArea.toFloat() / scale).getSmallestIntegerContainer());
     g.setOpacity (1.0f);
-    g.drawImageAt (canvas, 0, 0);
+
+    // With the context's own scale this maps canvas pixels one to one onto device pixels.
+    g.drawImageTransformed (canvas, juce::AffineTransform::scale (1.0f / scale));
 }
 
 void ScopeRenderer::clearCanvas()

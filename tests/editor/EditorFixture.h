@@ -6,6 +6,9 @@
 #include "engine/parameters/ParameterIDs.h"
 
 #include <memory>
+#include <string>
+
+#include <stdlib.h>
 
 /** A real processor whose settings file lives in a fresh temporary folder, so no test reads
     or writes a user's settings, plus helpers to open the real editor on it. */
@@ -14,9 +17,11 @@ class EditorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        settingsFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getNonexistentChildFile ("calvetra-editor-test", "");
-        settingsFolder.createDirectory();
+        // Created and named in one step, so parallel tests never share a folder.
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("calvetra-editor-test-XXXXXX").getFullPathName().toStdString();
+        ASSERT_NE (mkdtemp (pattern.data()), nullptr);
+        settingsFolder = juce::File (pattern);
 
         processor = std::make_unique<Varnoktemp24AudioProcessor>();
         useSettingsFolder (*processor, settingsFolder);
