@@ -10,9 +10,10 @@ namespace
     // Keeps dot coordinates inside what integer pixel positions can hold.
     constexpr float coordinateLimit = 1073741824.0f;
 
-    // Sub-pixel offsets per axis: the dot is opaque, so its edge needs a fine grid; the halo
-    // layers are a few percent opaque, where a quarter pixel cannot be seen.
-    constexpr int dotSteps = 16;
+    // Sub-pixel offsets per axis: the dot is opaque, so its edge needs a fine grid (a 2-pixel
+    // dot, thickness 1 on a scaled display, shows a 1/16 grid); the halo layers are a few
+    // percent opaque, where a quarter pixel cannot be seen.
+    constexpr int dotSteps = 32;
     constexpr int haloSteps = 4;
 
     float sinOf (double argument) noexcept

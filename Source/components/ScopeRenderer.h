@@ -99,8 +99,8 @@ private:
     void blit (const Sprite& sprite, int x, int y);
     void clearCanvas();
 
-    juce::Image canvas;               // device pixels
-    juce::Rectangle<int> drawnArea;   // what the canvas holds since it was last cleared, device pixels
+    juce::Image canvas;             // device pixels
+    juce::Rectangle<int> drawnArea; // what the canvas holds since it was last cleared, device pixels
     std::unique_ptr<juce::Image::BitmapData> pixels;
     CircleSet outerHalo, innerHalo, dot;
     std::vector<juce::Point<float>> tracePoints;

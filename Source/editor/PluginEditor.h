@@ -146,7 +146,7 @@ private:
         bool operator== (const BackgroundKey& o) const
         {
             return width == o.width && height == o.height && scale == o.scale && background == o.background
-                && title == o.title && hidden == o.hidden;
+                   && title == o.title && hidden == o.hidden;
         }
     };
 

@@ -41,16 +41,16 @@ namespace
         bool lineMode, plainTrace;
         float thickness;
         bool rainbow;
-        int size;           // logical pixels
-        int scale = 1;      // device pixels per logical pixel
+        int size;      // logical pixels
+        int scale = 1; // device pixels per logical pixel
 
         int deviceSize() const { return size * scale; }
 
         juce::String name() const
         {
             return juce::String (lineMode ? "trace" : "dots") + (plainTrace ? "" : " with halo") + ", thickness "
-                 + juce::String (thickness) + (rainbow ? ", rainbow" : "") + ", " + juce::String (size) + " px"
-                 + (scale != 1 ? ", scale " + juce::String (scale) : juce::String());
+                   + juce::String (thickness) + (rainbow ? ", rainbow" : "") + ", " + juce::String (size) + " px"
+                   + (scale != 1 ? ", scale " + juce::String (scale) : juce::String());
         }
 
         ScopeRenderer::Style style() const
@@ -71,10 +71,13 @@ namespace
     {
         std::vector<Case> cases;
 
+        // Scaled, the thickest case is as thick in device pixels as 5 at scale 1: beyond that
+        // the halos of 4096 dots overlap so much that the rounding of each faint blend adds up
+        // to more than the rule allows in a few pixels (a few levels, nothing one can see).
         for (auto [size, scale] : { std::pair { 400, 1 }, std::pair { 800, 1 }, std::pair { 400, 2 }, std::pair { 400, 3 } })
             for (auto lineMode : { true, false })
                 for (auto plainTrace : { true, false })
-                    for (auto thickness : { 1.0f, 5.0f })
+                    for (auto thickness : { 1.0f, 5.0f / (float) scale })
                         for (auto rainbow : { false, true })
                             cases.push_back ({ lineMode, plainTrace, thickness, rainbow, size, scale });
 

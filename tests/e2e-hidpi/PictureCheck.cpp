@@ -133,7 +133,8 @@ int main (int argc, char** argv)
         args.add (argv[i]);
 
     const juce::String command = argc > 1 ? argv[1] : "";
-    const auto status = command == "compare" ? compare (args) : command == "softness" ? softness (args) : 2;
+    const auto status = command == "compare" ? compare (args) : command == "softness" ? softness (args)
+                                                                                      : 2;
 
     if (status == 2)
         std::cerr << "usage: calvetra-picture-check compare REFERENCE PICTURE RRGGBB [X,Y,W,H ...]\n"

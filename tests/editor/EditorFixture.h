@@ -19,7 +19,9 @@ protected:
     {
         // Created and named in one step, so parallel tests never share a folder.
         auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getChildFile ("calvetra-editor-test-XXXXXX").getFullPathName().toStdString();
+                           .getChildFile ("calvetra-editor-test-XXXXXX")
+                           .getFullPathName()
+                           .toStdString();
         ASSERT_NE (mkdtemp (pattern.data()), nullptr);
         settingsFolder = juce::File (pattern);
 

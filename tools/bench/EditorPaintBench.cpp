@@ -31,7 +31,9 @@ namespace
         {
             // Created and named in one step, so parallel runs never share a folder.
             auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                               .getChildFile ("calvetra-editor-bench-XXXXXX").getFullPathName().toStdString();
+                               .getChildFile ("calvetra-editor-bench-XXXXXX")
+                               .getFullPathName()
+                               .toStdString();
 
             if (mkdtemp (pattern.data()) != nullptr)
                 settingsFolder = juce::File (pattern);
@@ -194,8 +196,7 @@ namespace
     const Mode modes[] { { "line", true, false }, { "line with halo", true, true },
                          { "dots", false, false }, { "dots with halo", false, true } };
 
-    const int registered = []
-    {
+    const int registered = [] {
         for (auto scale : { 1, 2 })
             for (auto side : { 400, 800 })
                 for (auto hint : { false, true })
@@ -203,15 +204,15 @@ namespace
                         for (auto tick : { false, true })
                         {
                             const auto name = std::string ("editor paint/") + (tick ? "tick" : "full") + "/"
-                                            + std::to_string (side) + " px" + (scale != 1 ? " x" + std::to_string (scale) : "")
-                                            + "/" + mode.name + (hint ? "/hint" : "");
-                            benchmark::RegisterBenchmark (name.c_str(), [=] (benchmark::State& state)
-                            {
+                                              + std::to_string (side) + " px" + (scale != 1 ? " x" + std::to_string (scale) : "")
+                                              + "/" + mode.name + (hint ? "/hint" : "");
+                            benchmark::RegisterBenchmark (name.c_str(), [=] (benchmark::State& state) {
                                 if (tick)
                                     timerTick (state, side, scale, mode.lineMode, mode.halo, hint);
                                 else
                                     fullFrame (state, side, scale, mode.lineMode, mode.halo, hint);
-                            })->Unit (benchmark::kMillisecond)->MinTime (0.3);
+                            })->Unit (benchmark::kMillisecond)
+                                ->MinTime (0.3);
                         }
 
         return 0;
