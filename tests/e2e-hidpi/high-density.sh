@@ -3,9 +3,10 @@
 # driver (JUCE reports no scale under Xvfb), XSETTINGS from a private xsettingsd, a private JACK
 # server. At scale 2 the window opens at the stored logical size times two in device pixels, a
 # stored size larger than the screen still fits its logical usable area, and the 400-pixel
-# editor looks like the 800-pixel editor at scale 1 (same state, the unit tests' comparison rule),
-# with the status line drawn at device resolution. At scale 3 the window size and the picture
-# (background cache included) are checked the same way against a 1200-pixel editor at scale 1.
+# editor looks like the 800-pixel editor at scale 1 in the same state (the unit tests' comparison
+# rule where no control lies, and as sharp everywhere, the status line included). At scale 3 the
+# window size and the picture (background cache included) are checked against a 1200-pixel
+# editor at scale 1.
 # Usage: high-density.sh APP PICTURE_CHECK [FOLDER FOR THE SCREENSHOTS]
 set -euo pipefail
 
@@ -93,35 +94,33 @@ shot()
 
 close_app() { e2e_close_app "$SCALE"; }
 
-# The still figure the clip leaves behind sits within a few pixels of the centre; where it ends
-# depends on timing, so that square is left out. Arguments: the two shots and the device side.
+# region X Y W H SIDE: a rectangle given in a 400-pixel editor, in a picture of SIDE device pixels.
+region() { echo "$(($1 * $5 / 400)),$(($2 * $5 / 400)),$(($3 * $5 / 400)),$(($4 * $5 / 400))"; }
+
+# The controls are laid out in whole logical pixels, so at 400 x 2 some sit a device pixel away
+# from where the 800-pixel layout puts them: the comparison rule applies where no control lies.
+# The title between the logo and the hide toggle, the scope's middle between the filter and
+# delay knobs (less the centre, where the still figure the clip leaves behind depends on
+# timing), and, where the status font comes out at the same device height, the status line.
 same_picture()
 {
-    local centre=$(($3 / 2)) margin=$((12 * $3 / 400))
-    e2e_log "comparing $(basename "$2") with $(basename "$1")"
-    "$check" compare "$1" "$2" "$background" \
-        "$((centre - margin)),$((centre - margin)),$((2 * margin)),$((2 * margin))"
+    local reference=$1 picture=$2 side=$3 withStatus=$4
+    local regions=("$(region 75 0 270 46 "$side")" "$(region 150 160 100 26 "$side")" "$(region 150 214 100 76 "$side")")
+    [[ $withStatus == yes ]] && regions+=("$(region 144 302 112 30 "$side")")
+    e2e_log "comparing $(basename "$picture") with $(basename "$reference")"
+    "$check" compare "$reference" "$picture" "$background" "${regions[@]}"
 }
 
-# The middle of the status line's strip in a picture of the given device side: the bottom of
-# the text area (82 % of the side), one and a half status-font lines above it, and the middle
-# of the width, clear of the delay knobs and the page switch on either side.
-status_strip()
+# Gradient energy against the scale-1 picture's, over the whole editor and over the status line:
+# a sharp drawing keeps about all of it, a magnified bitmap about half.
+is_sharp()
 {
-    local bottom=$(($1 * 82 / 100)) line=$(($1 / 2 / 13))
-    echo "$(($1 * 36 / 100)),$((bottom - line - line / 2)),$(($1 * 28 / 100)),$((line + line / 2 + 2))"
-}
-
-# Rims no wider than the scale-1 drawing's: an upscaled bitmap would have about twice as wide.
-text_is_sharp()
-{
-    local reference=$1 picture=$2 side=$3 strip ref pic
-    strip=$(status_strip "$side")
-    ref=$("$check" softness "$reference" "$background" "$strip") || return 1
-    pic=$("$check" softness "$picture" "$background" "$strip") || return 1
-    e2e_log "status line rims: ${pic%% *} of the text pixels at scale $SCALE, ${ref%% *} at scale 1 (pixels: ${pic##* } and ${ref##* })"
-    awk -v a="${pic%% *}" -v b="${ref%% *}" -v n="${pic##* }" -v m="${ref##* }" \
-        'BEGIN { exit !(a <= 1.15 * b + 0.02 && n > 0.8 * m && n < 1.25 * m) }'
+    local reference=$1 picture=$2 side=$3 area share
+    for area in "0,0,$side,$side" "$(region 144 302 112 30 "$side")"; do
+        share=$("$check" sharpness "$reference" "$picture" "$area") || return 1
+        e2e_log "sharpness in $area: $share of the scale-1 picture's"
+        awk -v s="$share" 'BEGIN { exit !(s > 0.8 && s < 1.25) }' || return 1
+    done
 }
 
 oversized_fits()
@@ -142,15 +141,17 @@ e2e_step "scale 1: the app quits" close_app
 e2e_step "scale 2, 400 px: the window opens" open_app 400 2
 e2e_step "scale 2, 400 px: the window is 400 x 2 device pixels plus its frame" window_is_scaled
 shot scale2-400
-e2e_step "scale 2, 400 px looks like scale 1, 800 px" same_picture "$shots/scale1-800.png" "$shots/scale2-400.png" 800
-e2e_step "scale 2: the status line is drawn at device resolution" \
-    text_is_sharp "$shots/scale1-800.png" "$shots/scale2-400.png" 800
+e2e_step "scale 2, 400 px looks like scale 1, 800 px" same_picture "$shots/scale1-800.png" "$shots/scale2-400.png" 800 yes
+e2e_step "scale 2: everything, the status line too, is drawn at device resolution" \
+    is_sharp "$shots/scale1-800.png" "$shots/scale2-400.png" 800
 e2e_step "scale 2: the app quits" close_app
 
 e2e_step "scale 2, stored 99999: the window opens" open_app 99999 2
 e2e_step "scale 2, stored 99999: the window fits the screen" oversized_fits
 e2e_step "scale 2, oversized: the app quits" close_app
 
+# At scale 3 the status font is 15 x 3 = 45 device pixels high, at 1200 px 46: only its sharpness
+# is compared.
 e2e_step "scale 1, 1200 px: the window opens" open_app 1200 1
 shot scale1-1200
 e2e_step "scale 1, 1200 px: the app quits" close_app
@@ -158,5 +159,7 @@ e2e_step "scale 1, 1200 px: the app quits" close_app
 e2e_step "scale 3, 400 px: the window opens" open_app 400 3
 e2e_step "scale 3, 400 px: the window is 400 x 3 device pixels plus its frame" window_is_scaled
 shot scale3-400
-e2e_step "scale 3, 400 px looks like scale 1, 1200 px" same_picture "$shots/scale1-1200.png" "$shots/scale3-400.png" 1200
+e2e_step "scale 3, 400 px looks like scale 1, 1200 px" same_picture "$shots/scale1-1200.png" "$shots/scale3-400.png" 1200 no
+e2e_step "scale 3: everything is drawn at device resolution" \
+    is_sharp "$shots/scale1-1200.png" "$shots/scale3-400.png" 1200
 e2e_step "scale 3: the app quits" close_app
