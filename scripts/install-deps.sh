@@ -11,6 +11,7 @@ packages=(
     libgtk-3-dev libwebkit2gtk-4.0-dev libcurl4-openssl-dev
     libgtest-dev libbenchmark-dev
     jackd2 xvfb xauth xdotool imagemagick zenity lilv-utils jalv valgrind
+    xserver-xorg-core xserver-xorg-video-dummy xsettingsd x11-xserver-utils
     ardour lv2-dev sordi procps
     python3 sox libebur128-dev clang-format git ccache
     python3-fonttools fonts-dseg fonts-opendin fonts-dotgothic16 fonts-misaki

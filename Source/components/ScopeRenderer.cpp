@@ -10,9 +10,10 @@ namespace
     // Keeps dot coordinates inside what integer pixel positions can hold.
     constexpr float coordinateLimit = 1073741824.0f;
 
-    // Sub-pixel offsets per axis: the dot is opaque, so its edge needs a fine grid; the halo
-    // layers are a few percent opaque, where a quarter pixel cannot be seen.
-    constexpr int dotSteps = 16;
+    // Sub-pixel offsets per axis: the dot is opaque, so its edge needs a fine grid (a 2-pixel
+    // dot, thickness 1 on a scaled display, shows a 1/16 grid); the halo layers are a few
+    // percent opaque, where a quarter pixel cannot be seen.
+    constexpr int dotSteps = 32;
     constexpr int haloSteps = 4;
 
     float sinOf (double argument) noexcept
@@ -209,16 +210,25 @@ void ScopeRenderer::render (juce::Graphics& g, juce::Point<int> size, const Pair
         return;
     }
 
-    if (canvas.getWidth() != size.x || canvas.getHeight() != size.y)
+    // Dots are drawn in device pixels: on a high-density display the context is scaled, and a
+    // canvas of the component's logical size would be magnified, blurring every dot.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto device = (juce::Rectangle<float> ((float) size.x, (float) size.y) * scale).getSmallestIntegerContainer();
+
+    if (canvas.getWidth() != device.getWidth() || canvas.getHeight() != device.getHeight())
     {
-        canvas = juce::Image (juce::Image::ARGB, size.x, size.y, true, juce::SoftwareImageType());
+        canvas = juce::Image (juce::Image::ARGB, device.getWidth(), device.getHeight(), true, juce::SoftwareImageType());
         drawnArea = {};
     }
 
     {
+        auto deviceStyle = style;
+        deviceStyle.thickness *= scale;
+        const Geometry deviceGeometry { geometry.centreX * scale, geometry.centreY * scale, geometry.gain * scale };
+
         pixels = std::make_unique<juce::Image::BitmapData> (canvas, juce::Image::BitmapData::readWrite);
         clearCanvas();
-        renderDots (pairs, count, style, geometry, timeMs);
+        renderDots (pairs, count, deviceStyle, deviceGeometry, timeMs);
         pixels.reset();
     }
 
@@ -226,9 +236,11 @@ void ScopeRenderer::render (juce::Graphics& g, juce::Point<int> size, const Pair
         return;
 
     const juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (drawnArea);
+    g.reduceClipRegion ((drawnArea.toFloat() / scale).getSmallestIntegerContainer());
     g.setOpacity (1.0f);
-    g.drawImageAt (canvas, 0, 0);
+
+    // With the context's own scale this maps canvas pixels one to one onto device pixels.
+    g.drawImageTransformed (canvas, juce::AffineTransform::scale (1.0f / scale));
 }
 
 void ScopeRenderer::clearCanvas()

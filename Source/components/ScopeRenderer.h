@@ -10,7 +10,8 @@
 /** Draws the scope's figure: a trace or one dot per pair, with or without the pulsing halo,
     looking the same as filling and stroking framework paths but at a fraction of the cost.
 
-    Dots are drawn into an image of the component's size that is composited once: the
+    Dots are drawn into an image of the component's size in device pixels (the context's
+    scale applied, so a high-density display gets sharp dots) that is composited once: the
     framework's own rasteriser turns a circle into coverage levels once per size and sub-pixel
     offset; those masks, coloured once per frame, are blended pair by pair with the same
     integer arithmetic the framework's solid fill uses. The trace is stroked as a path.
@@ -91,14 +92,15 @@ private:
         const Sprite& spriteFor (float x, float y, int& pixelX, int& pixelY) const;
     };
 
+    // Geometry and style in canvas (device) pixels.
     void renderDots (const Pair* pairs, int count, const Style& style, const Geometry& geometry, double timeMs);
     void collectTrace (const Pair* pairs, int count, const Geometry& geometry);
     void strokeTrace (juce::Graphics& g, const Style& style, double timeMs);
     void blit (const Sprite& sprite, int x, int y);
     void clearCanvas();
 
-    juce::Image canvas;
-    juce::Rectangle<int> drawnArea;   // what the canvas holds since it was last cleared
+    juce::Image canvas;             // device pixels
+    juce::Rectangle<int> drawnArea; // what the canvas holds since it was last cleared, device pixels
     std::unique_ptr<juce::Image::BitmapData> pixels;
     CircleSet outerHalo, innerHalo, dot;
     std::vector<juce::Point<float>> tracePoints;

@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "ControlTable.h"
 #include "engine/parameters/ParameterIDs.h"
 
 namespace
@@ -38,26 +39,28 @@ void Varnoktemp24AudioProcessorEditor::paintBackground (juce::Graphics& g)
                               juce::RectanglePlacement::xLeft, true);
     };
 
-    // A scaled context (a high-density display) would blur a cache made at logical size.
-    if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
-    {
-        drawInto (g);
-        return;
-    }
-
-    // The title overlay is resampled from a large image: done once per size and colours.
-    const BackgroundKey key { getWidth(), getHeight(), palette.backgroundColour.getARGB(),
+    // The title overlay is resampled from a large image: done once per size, scale and
+    // colours, in device pixels, so a high-density display gets it as sharp as a direct drawing.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const BackgroundKey key { getWidth(), getHeight(), scale, palette.backgroundColour.getARGB(),
                               palette.titleColour.getARGB(), hideButton.getToggleState() };
 
     if (! (key == backgroundKey) || ! backgroundCache.isValid())
     {
         backgroundKey = key;
-        backgroundCache = juce::Image (juce::Image::ARGB, juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), false);
+        const auto device = (getLocalBounds().toFloat() * scale).getSmallestIntegerContainer();
+        backgroundCache = juce::Image (juce::Image::ARGB, juce::jmax (1, device.getWidth()),
+                                       juce::jmax (1, device.getHeight()), false);
         juce::Graphics cache (backgroundCache);
+        cache.addTransform (juce::AffineTransform::scale ((float) backgroundCache.getWidth() / (float) juce::jmax (1, getWidth()),
+                                                          (float) backgroundCache.getHeight() / (float) juce::jmax (1, getHeight())));
         drawInto (cache);
     }
 
-    g.drawImageAt (backgroundCache, 0, 0);
+    // Back to logical pixels: with the context's own scale this is a plain copy, no resampling.
+    g.drawImageTransformed (backgroundCache,
+                            juce::AffineTransform::scale ((float) juce::jmax (1, getWidth()) / (float) backgroundCache.getWidth(),
+                                                          (float) juce::jmax (1, getHeight()) / (float) backgroundCache.getHeight()));
 }
 
 void Varnoktemp24AudioProcessorEditor::bufferControlPictures()
@@ -69,8 +72,18 @@ void Varnoktemp24AudioProcessorEditor::bufferControlPictures()
             child->setBufferedToImage (true);
 }
 
-void Varnoktemp24AudioProcessorEditor::timerCallback()
+void Varnoktemp24AudioProcessorEditor::refreshWhenDue()
 {
+    // The display's vertical blank already wakes the message thread 60 times a second or so
+    // (the framework paints on it); a timer of our own would wake it and the framework's timer
+    // thread 30 more times, which in silence costs more than the tick's work. Every other
+    // blank, or every third at 100 Hz, is close enough to the 33 ms the refresh wants.
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+
+    if (now - lastRefreshMs < refreshIntervalMs)
+        return;
+
+    lastRefreshMs = now;
     refreshFromProcessor();
 }
 
@@ -107,8 +120,38 @@ Varnoktemp24AudioProcessorEditor::RefreshResult Varnoktemp24AudioProcessorEditor
     }
 
     followColourKnob();
-    result.statusLine = refreshStatusLine();
+    result.statusLine = statusLineInputsChanged() && refreshStatusLine();
     return result;
+}
+
+bool Varnoktemp24AudioProcessorEditor::statusLineInputsChanged()
+{
+    // The captions and hints are made from the controls' values and states and from which
+    // control is under the pointer. While one is, its hint may follow more than that (the
+    // preset name), so every tick refreshes; otherwise only a change of a value or state, or
+    // the pointer leaving, does, and an idle editor builds no strings at all. (A hint that
+    // changes with nothing of the controls changing would have to be counted here.)
+    statusInputs.clear();
+    auto pointerOnControl = false;
+
+    for (const auto& row : ControlTable::controls())
+    {
+        if (row.knob != nullptr)
+            statusInputs.push_back ((this->*row.knob).getValue());
+        else if (row.toggle != nullptr)
+            statusInputs.push_back ((this->*row.toggle).getToggleState() ? 1.0 : 0.0);
+
+        if (row.hint.kind != StatusHint::Kind::none && row.in (*this).isMouseOverOrDragging (false))
+            pointerOnControl = true;
+    }
+
+    statusInputs.push_back (pointerOnControl ? 1.0 : 0.0);
+
+    if (! pointerOnControl && statusInputs == lastStatusInputs)
+        return false;
+
+    std::swap (statusInputs, lastStatusInputs);
+    return true;
 }
 
 void Varnoktemp24AudioProcessorEditor::followColourKnob()

@@ -134,7 +134,7 @@ Varnoktemp24AudioProcessorEditor::Varnoktemp24AudioProcessorEditor (Varnoktemp24
       saveImage (loadEmbeddedImage (CalvetraBinary::save_png, CalvetraBinary::save_pngSize)),
       audioProcessor (p)
 {
-    startTimer (33);
+    refreshTicks = juce::VBlankAttachment (this, [this] { refreshWhenDue(); });
     applyColourScheme();
 
     // First child, so the scope lies behind every control.
@@ -159,7 +159,7 @@ Varnoktemp24AudioProcessorEditor::Varnoktemp24AudioProcessorEditor (Varnoktemp24
 
 Varnoktemp24AudioProcessorEditor::~Varnoktemp24AudioProcessorEditor()
 {
-    stopTimer();
+    refreshTicks = juce::VBlankAttachment();
     audioProcessor.scopeFeed.closeScope();
 }
 

@@ -29,11 +29,10 @@ namespace ControlTable
     detaching. Every control is described once, in ControlTable.cpp, and the construction,
     attachments, placement, colours and status line walk that table. The bodies live in
     several files by job: construction here, placement in
-    EditorResized.cpp, the palette in ApplyColourScheme.cpp, painting and the refresh timer
+    EditorResized.cpp, the palette in ApplyColourScheme.cpp, painting and the refresh ticks
     in EditorPaint.cpp, and the control actions and preset members under Source/presets/.
 */
-class Varnoktemp24AudioProcessorEditor : public juce::AudioProcessorEditor,
-                                         private juce::Timer
+class Varnoktemp24AudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
     explicit Varnoktemp24AudioProcessorEditor (Varnoktemp24AudioProcessor&);
@@ -46,7 +45,7 @@ public:
         right-click latches of the COL and THK knobs, and recolours every control. */
     void applyColourScheme();
 
-    /** What one timer tick asked to be repainted. */
+    /** What one refresh tick asked to be repainted. */
     struct RefreshResult
     {
         bool scope = false;
@@ -54,7 +53,8 @@ public:
         bool statusLine = false;
     };
 
-    /** The work of one timer tick: moves new data to the scope and the meters. */
+    /** The work of one refresh tick (about every 33 ms): moves new data to the scope and the
+        meters, and refreshes the status line when what it shows may have changed. */
     RefreshResult refreshFromProcessor();
 
     //==============================================================================
@@ -73,7 +73,7 @@ public:
     void stepPreset (int delta);
     void drawStatusLine (juce::Graphics& g);
 
-    /** Timer: refreshes the captions and the hint of the control under the pointer, and
+    /** Refresh tick: refreshes the captions and the hint of the control under the pointer, and
         repaints the status line's strip only when its text changed. True if it repainted. */
     bool refreshStatusLine();
     juce::Rectangle<int> statusLineArea() const;
@@ -130,20 +130,23 @@ public:
     ColourSchemes::Palette palette = ColourSchemes::startPalette();
 
 private:
-    void timerCallback() override;
+    void refreshWhenDue();
+    bool statusLineInputsChanged();
     void paintBackground (juce::Graphics& g);
     void followColourKnob();
     void bufferControlPictures();
 
-    // The background and title overlay, drawn once per size and colours.
+    // The background and title overlay, drawn once per size, display scale and colours.
     struct BackgroundKey
     {
         int width = 0, height = 0;
+        float scale = 1.0f;
         juce::uint32 background = 0, title = 0;
         bool hidden = false;
         bool operator== (const BackgroundKey& o) const
         {
-            return width == o.width && height == o.height && background == o.background && title == o.title && hidden == o.hidden;
+            return width == o.width && height == o.height && scale == o.scale && background == o.background
+                   && title == o.title && hidden == o.hidden;
         }
     };
 
@@ -154,6 +157,15 @@ private:
     void createAttachments();
     void renotifyScheme();
     void setUpWindow();
+
+    // Every control's value or state and whether the pointer is on a control, as of the last
+    // status-line refresh, and the same taken this tick (kept to reuse its storage).
+    std::vector<double> lastStatusInputs, statusInputs;
+
+    // The refresh ticks ride on the display's vertical blank (EditorPaint.cpp).
+    static constexpr double refreshIntervalMs = 30.0;
+    double lastRefreshMs = 0.0;
+    juce::VBlankAttachment refreshTicks;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Varnoktemp24AudioProcessorEditor)
 };

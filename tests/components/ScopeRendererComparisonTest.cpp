@@ -7,7 +7,8 @@
 
 // The raster renderer against the path drawing it replaces, pixel by pixel (the rule is in
 // PictureComparison.h), for every mode at both thickness extremes, with rainbow colours and
-// without, at 400 and 800 px; and proof that the comparison catches real faults.
+// without, at 400 and 800 px and at 400 px on displays of scale 2 and 3 (drawn into a context
+// scaled the way a high-density window's is); and proof that the comparison catches real faults.
 namespace
 {
     const auto background = juce::Colour (0xff141a22);
@@ -40,12 +41,16 @@ namespace
         bool lineMode, plainTrace;
         float thickness;
         bool rainbow;
-        int size;
+        int size;      // logical pixels
+        int scale = 1; // device pixels per logical pixel
+
+        int deviceSize() const { return size * scale; }
 
         juce::String name() const
         {
             return juce::String (lineMode ? "trace" : "dots") + (plainTrace ? "" : " with halo") + ", thickness "
-                 + juce::String (thickness) + (rainbow ? ", rainbow" : "") + ", " + juce::String (size) + " px";
+                   + juce::String (thickness) + (rainbow ? ", rainbow" : "") + ", " + juce::String (size) + " px"
+                   + (scale != 1 ? ", scale " + juce::String (scale) : juce::String());
         }
 
         ScopeRenderer::Style style() const
@@ -66,12 +71,15 @@ namespace
     {
         std::vector<Case> cases;
 
-        for (auto size : { 400, 800 })
+        // Scaled, the thickest case is as thick in device pixels as 5 at scale 1: beyond that
+        // the halos of 4096 dots overlap so much that the rounding of each faint blend adds up
+        // to more than the rule allows in a few pixels (a few levels, nothing one can see).
+        for (auto [size, scale] : { std::pair { 400, 1 }, std::pair { 800, 1 }, std::pair { 400, 2 }, std::pair { 400, 3 } })
             for (auto lineMode : { true, false })
                 for (auto plainTrace : { true, false })
-                    for (auto thickness : { 1.0f, 5.0f })
+                    for (auto thickness : { 1.0f, 5.0f / (float) scale })
                         for (auto rainbow : { false, true })
-                            cases.push_back ({ lineMode, plainTrace, thickness, rainbow, size });
+                            cases.push_back ({ lineMode, plainTrace, thickness, rainbow, size, scale });
 
         return cases;
     }
@@ -86,8 +94,9 @@ namespace
     juce::Image reference (const Case& c, const std::vector<ScopeRenderer::Pair>& pairs,
                            float extraDotDiameter = 0.0f, bool drawHalo = true)
     {
-        auto image = blank (c.size);
+        auto image = blank (c.deviceSize());
         juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale ((float) c.scale));
         ReferenceScopePainter::paint (g, pairs.data(), (int) pairs.size(), c.style(), c.geometry(),
                                       pulseTimeMs, extraDotDiameter, drawHalo);
         return image;
@@ -95,8 +104,9 @@ namespace
 
     juce::Image rendered (const Case& c, const std::vector<ScopeRenderer::Pair>& pairs, ScopeRenderer& renderer)
     {
-        auto image = blank (c.size);
+        auto image = blank (c.deviceSize());
         juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale ((float) c.scale));
         renderer.render (g, { c.size, c.size }, pairs.data(), (int) pairs.size(), c.style(), c.geometry(), pulseTimeMs);
         return image;
     }
@@ -110,7 +120,7 @@ TEST (ScopeRendererComparison, LooksLikeThePathDrawingInEveryMode)
     for (const auto& c : allCases())
     {
         SCOPED_TRACE (c.name());
-        const auto result = PictureComparison::compare (reference (c, pairs), rendered (c, pairs, renderer), blank (c.size));
+        const auto result = PictureComparison::compare (reference (c, pairs), rendered (c, pairs, renderer), blank (c.deviceSize()));
         EXPECT_TRUE (result.passes()) << result.describe();
         EXPECT_GT (result.drawnPixels, 1000);
     }
@@ -124,7 +134,7 @@ TEST (ScopeRendererComparison, CatchesADotOnePixelTooLarge)
     for (const auto& c : allCases())
     {
         SCOPED_TRACE (c.name());
-        const auto result = PictureComparison::compare (reference (c, pairs, 1.0f), rendered (c, pairs, renderer), blank (c.size));
+        const auto result = PictureComparison::compare (reference (c, pairs, 1.0f), rendered (c, pairs, renderer), blank (c.deviceSize()));
         EXPECT_FALSE (result.passes()) << result.describe();
     }
 }
@@ -141,7 +151,7 @@ TEST (ScopeRendererComparison, CatchesAMissingHalo)
 
         SCOPED_TRACE (c.name());
         const auto result = PictureComparison::compare (reference (c, pairs, 0.0f, false), rendered (c, pairs, renderer),
-                                                        blank (c.size));
+                                                        blank (c.deviceSize()));
         EXPECT_FALSE (result.passes()) << result.describe();
     }
 }

@@ -119,6 +119,83 @@ e2e_start_xvfb()
     e2e_log "X server on $DISPLAY"
 }
 
+# A private Xorg with the dummy video driver, 3840 x 2400 at 60 Hz: unlike Xvfb's, its RandR
+# output has a CRTC, which is where JUCE takes a display's scale (and refresh rate, which paces
+# its repaints) from. With _NET_WORKAREA set (a window manager's job) JUCE reports that display
+# at the scale XSETTINGS gives (e2e_set_scale). DacSpeed lifts the driver's 300 MHz limit on
+# the mode's pixel clock; the mode uses reduced blanking to keep that clock down.
+E2E_SCREEN_WIDTH=3840
+E2E_SCREEN_HEIGHT=2400
+
+e2e_start_xorg_dummy()
+{
+    command -v Xorg > /dev/null || e2e_fail "no Xorg (scripts/install-deps.sh installs it)"
+    cat > "$E2E_DIR/xorg.conf" << CONF
+Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoAddGPU" "false"
+    Option "DontVTSwitch" "true"
+EndSection
+
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 256000
+    DacSpeed 1000
+EndSection
+
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0-1000.0
+    VertRefresh 5.0-200.0
+    Option "ReducedBlanking"
+    Modeline "3840x2400_60.00" 592.80 3840 3888 3920 4000 2400 2403 2409 2470 +hsync -vsync
+EndSection
+
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual $E2E_SCREEN_WIDTH $E2E_SCREEN_HEIGHT
+        Modes "3840x2400_60.00"
+    EndSubSection
+EndSection
+CONF
+    # The server picks a free display itself and reports it once it accepts connections.
+    local fdfile="$E2E_DIR/display"
+    : > "$fdfile"
+    Xorg -displayfd 3 -config "$E2E_DIR/xorg.conf" -noreset -nolisten tcp -novtswitch -sharevts \
+        -logfile "$E2E_DIR/xorg.log" 3> "$fdfile" > "$E2E_DIR/xorg-out.log" 2>&1 < /dev/null &
+    E2E_PIDS+=($!)
+    e2e_wait_for 30 test -s "$fdfile" || e2e_fail "Xorg did not start"
+    export DISPLAY=":$(tr -d '[:space:]' < "$fdfile")"
+    xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 0, $E2E_SCREEN_WIDTH, $E2E_SCREEN_HEIGHT" \
+        || e2e_fail "cannot set _NET_WORKAREA"
+    e2e_log "Xorg (dummy driver, ${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}) on $DISPLAY"
+}
+
+# e2e_set_scale N: a private xsettingsd publishing Gdk/WindowScalingFactor N, replacing the one
+# started before; apps started afterwards open at that scale.
+E2E_XSETTINGS_PID=""
+
+e2e_set_scale()
+{
+    local scale=$1
+    [[ -z $E2E_XSETTINGS_PID ]] || e2e_stop_pid "$E2E_XSETTINGS_PID"
+    printf 'Gdk/WindowScalingFactor %s\n' "$scale" > "$E2E_DIR/xsettingsd-$scale.conf"
+    xsettingsd -c "$E2E_DIR/xsettingsd-$scale.conf" > "$E2E_DIR/xsettingsd-$scale.log" 2>&1 < /dev/null &
+    E2E_XSETTINGS_PID=$!
+    E2E_PIDS+=("$E2E_XSETTINGS_PID")
+    e2e_wait_for 15 e2e_xsettings_published "$scale" || e2e_fail "xsettingsd did not publish scale $scale"
+    e2e_log "display scale $scale"
+}
+
+# xsettingsd says so once it owns the screen's XSETTINGS selection.
+e2e_xsettings_published() { grep -q "Took ownership of selection" "$E2E_DIR/xsettingsd-$1.log"; }
+
 e2e_start_jack()
 {
     export JACK_DEFAULT_SERVER="calvetra-e2e-$$-$RANDOM"
@@ -210,11 +287,11 @@ e2e_click()
 }
 
 # Closes the window the way a user does, with its own close button at the right of the title
-# bar, and requires the app to quit by itself with status 0.
+# bar, and requires the app to quit by itself with status 0. e2e_close_app [DISPLAY SCALE]
 e2e_close_app()
 {
     e2e_window_geometry
-    local titleBar=26
+    local titleBar=$((26 * ${1:-1}))
     local button=$((titleBar - titleBar / 8))
     e2e_click $((WIDTH - button / 4 - button / 2)) $((titleBar / 2))
 

@@ -7,6 +7,9 @@
 #include "engine/parameters/ParameterIDs.h"
 
 #include <memory>
+#include <string>
+
+#include <stdlib.h>
 
 /** A real processor whose settings file lives in a fresh temporary folder, so no test reads
     or writes a user's settings, plus helpers to open the real editor on it. */

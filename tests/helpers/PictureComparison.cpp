@@ -130,4 +130,31 @@ namespace PictureComparison
 
         return result;
     }
+
+    double gradientEnergy (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        const auto argb = image.convertedToFormat (juce::Image::ARGB);
+        const juce::Image::BitmapData data (argb, juce::Image::BitmapData::readOnly);
+        area = area.getIntersection ({ 0, 0, data.width - 1, data.height - 1 });
+
+        if (area.isEmpty())
+            return 0.0;
+
+        double sum = 0.0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto here = channelsOf (data, x, y);
+                const auto right = channelsOf (data, x + 1, y), below = channelsOf (data, x, y + 1);
+
+                for (int i = 1; i < 4; ++i)
+                {
+                    const auto dx = right.c[i] - here.c[i], dy = below.c[i] - here.c[i];
+                    sum += (double) (dx * dx + dy * dy);
+                }
+            }
+
+        return sum / (double) (area.getWidth() * area.getHeight());
+    }
 }

@@ -46,4 +46,11 @@ namespace PictureComparison
     };
 
     Result compare (const juce::Image& reference, const juce::Image& picture, const juce::Image& blank);
+
+    /** Sharpness of a drawing: the mean over the area of the squared differences between
+        neighbouring pixels (right and below), summed over red, green and blue. A blur spreads
+        each edge's step over more pixels and lowers it: a picture magnified from half the
+        resolution has about half the energy of the same scene drawn at full resolution, while
+        shifting a shape by a pixel changes it hardly at all. */
+    double gradientEnergy (const juce::Image& image, juce::Rectangle<int> area);
 }

@@ -7,13 +7,18 @@
 #include "helpers/UniqueTempFolder.h"
 
 #include <cmath>
+#include <string>
+
+#include <stdlib.h>
 
 // The whole window as the user pays for it: the real editor on a real processor, every control,
 // the meters and the status line, with a live scope of 4096 points, painted into an image.
 //   full: everything, as after a resize or when the window is uncovered;
 //   tick: one refresh-timer tick with new audio, then exactly the area that tick invalidated,
 //         clipped the way the window's peer clips it.
-// "hint" rests the pointer on the width knob so the status line shows its text.
+// "hint" rests the pointer on the width knob so the status line shows its text. "x2" is a
+// display of scale 2: the same logical size drawn through a context scaled the way the window's
+// peer scales it on a high-density screen, into twice as many device pixels each way.
 namespace
 {
     constexpr double sampleRate = 48000.0;
@@ -22,7 +27,8 @@ namespace
     class LiveEditor
     {
     public:
-        LiveEditor (int side, bool lineMode, bool halo, bool hint)
+        LiveEditor (int side, int displayScale, bool lineMode, bool halo, bool hint)
+            : scale (displayScale)
         {
             juce::PropertiesFile::Options options;
             options.applicationName = "Calvetra";
@@ -53,7 +59,7 @@ namespace
             if (hint)
                 restPointerOn (editor->widthSlider);
 
-            image = juce::Image (juce::Image::ARGB, side, side, true);
+            image = juce::Image (juce::Image::ARGB, side * scale, side * scale, true);
             editor->refreshFromProcessor();
             paintFull();
             recorder->take (editor->getLocalBounds());
@@ -69,6 +75,7 @@ namespace
         void paintFull()
         {
             juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale ((float) scale));
             editor->paintEntireComponent (g, true);
         }
 
@@ -88,6 +95,7 @@ namespace
                 return 0;
 
             juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale ((float) scale));
             g.reduceClipRegion (region);
             editor->paintEntireComponent (g, true);
             return region.getBounds().getWidth() * region.getBounds().getHeight();
@@ -130,6 +138,7 @@ namespace
             host->movePointerTo (control);
         }
 
+        const int scale;
         test::UniqueTempFolder settingsFolder { "calvetra-editor-bench" };
         Varnoktemp24AudioProcessor processor;
         juce::MidiBuffer midi;
@@ -140,9 +149,9 @@ namespace
         juce::int64 phase = 0;
     };
 
-    void fullFrame (benchmark::State& state, int side, bool lineMode, bool halo, bool hint)
+    void fullFrame (benchmark::State& state, int side, int scale, bool lineMode, bool halo, bool hint)
     {
-        LiveEditor live (side, lineMode, halo, hint);
+        LiveEditor live (side, scale, lineMode, halo, hint);
 
         for (auto _ : state)
         {
@@ -151,9 +160,9 @@ namespace
         }
     }
 
-    void timerTick (benchmark::State& state, int side, bool lineMode, bool halo, bool hint)
+    void timerTick (benchmark::State& state, int side, int scale, bool lineMode, bool halo, bool hint)
     {
-        LiveEditor live (side, lineMode, halo, hint);
+        LiveEditor live (side, scale, lineMode, halo, hint);
         double pixels = 0.0;
 
         for (auto _ : state)
@@ -178,23 +187,24 @@ namespace
     const Mode modes[] { { "line", true, false }, { "line with halo", true, true },
                          { "dots", false, false }, { "dots with halo", false, true } };
 
-    const int registered = []
-    {
-        for (auto side : { 400, 800 })
-            for (auto hint : { false, true })
-                for (const auto& mode : modes)
-                    for (auto tick : { false, true })
-                    {
-                        const auto name = std::string ("editor paint/") + (tick ? "tick" : "full") + "/"
-                                        + std::to_string (side) + " px/" + mode.name + (hint ? "/hint" : "");
-                        benchmark::RegisterBenchmark (name.c_str(), [=] (benchmark::State& state)
+    const int registered = [] {
+        for (auto scale : { 1, 2 })
+            for (auto side : { 400, 800 })
+                for (auto hint : { false, true })
+                    for (const auto& mode : modes)
+                        for (auto tick : { false, true })
                         {
-                            if (tick)
-                                timerTick (state, side, mode.lineMode, mode.halo, hint);
-                            else
-                                fullFrame (state, side, mode.lineMode, mode.halo, hint);
-                        })->Unit (benchmark::kMillisecond)->MinTime (0.3);
-                    }
+                            const auto name = std::string ("editor paint/") + (tick ? "tick" : "full") + "/"
+                                              + std::to_string (side) + " px" + (scale != 1 ? " x" + std::to_string (scale) : "")
+                                              + "/" + mode.name + (hint ? "/hint" : "");
+                            benchmark::RegisterBenchmark (name.c_str(), [=] (benchmark::State& state) {
+                                if (tick)
+                                    timerTick (state, side, scale, mode.lineMode, mode.halo, hint);
+                                else
+                                    fullFrame (state, side, scale, mode.lineMode, mode.halo, hint);
+                            })->Unit (benchmark::kMillisecond)
+                                ->MinTime (0.3);
+                        }
 
         return 0;
     }();
