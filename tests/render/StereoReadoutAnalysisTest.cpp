@@ -46,7 +46,7 @@ namespace
     struct Played
     {
         juce::AudioBuffer<float> output;
-        StereoReadout::Figures final;
+        StereoReadout::Figures last;
         bool everWarned = false;
     };
 
@@ -92,7 +92,7 @@ namespace
             played.everWarned = played.everWarned || processor.scopeFeed.stereoReadout.read().warns();
         }
 
-        played.final = processor.scopeFeed.stereoReadout.read();
+        played.last = processor.scopeFeed.stereoReadout.read();
         return played;
     }
 
@@ -154,16 +154,16 @@ TEST (StereoReadoutAnalysis, LiveFiguresAgreeWithTheAnalysisOfTheRenderedOutput)
                           ? -INFINITY
                           : INFINITY;
 
-        ASSERT_TRUE (played.final.sound);
-        expectClose (played.final.correlation, figure ("correlation"), 0.02, "correlation");
-        expectClose (played.final.balanceDb, figure ("balance_db"), 0.1, "balance");
-        expectClose (played.final.widthDb, widthDb, 0.1, "width");
+        ASSERT_TRUE (played.last.sound);
+        expectClose (played.last.correlation, figure ("correlation"), 0.02, "correlation");
+        expectClose (played.last.balanceDb, figure ("balance_db"), 0.1, "balance");
+        expectClose (played.last.widthDb, widthDb, 0.1, "width");
 
         // The warning comes for the inverted signal, and never, not for one block, for the others.
-        EXPECT_EQ (played.final.warns(), c.warns);
+        EXPECT_EQ (played.last.warns(), c.warns);
         EXPECT_EQ (played.everWarned, c.warns);
 
-        const auto line = StatusText::stereoReadoutLine (played.final);
+        const auto line = StatusText::stereoReadoutLine (played.last);
         ASSERT_TRUE (line.has_value());
         EXPECT_EQ (line->look == StatusHint::Look::warning, c.warns) << line->text;
         EXPECT_EQ (line->text.startsWith ("Phase: correlation -"), c.warns) << line->text;
