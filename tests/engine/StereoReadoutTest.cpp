@@ -154,7 +154,12 @@ TEST (StereoReadout, WarningFollowsTheLastWindowWhileTheShownFigureIsSmoothed)
         const auto figures = readout.read();
         EXPECT_NEAR (figures.windowCorrelation, expected[step], 0.01f) << step;
         EXPECT_EQ (figures.warns(), step >= 2) << step;
-        EXPECT_GT (figures.correlation, figures.windowCorrelation + 0.05f) << "smoothed figures lag the window";
+
+        // A window with no mid at all is shown as it is at once; mixed ones are smoothed.
+        if (step < 3)
+            EXPECT_GT (figures.correlation, figures.windowCorrelation + 0.05f) << "smoothed figures lag the window";
+        else
+            EXPECT_EQ (figures.widthDb, inf);
     }
 
     feed (readout, 48000.0, inverted (0.5f), 2.0, 480, at);

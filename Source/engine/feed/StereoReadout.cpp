@@ -125,7 +125,12 @@ void StereoReadout::endStep() noexcept
     const auto total = window.ll + window.rr;
     const Sums normalised { window.ll / total, window.rr / total, window.lr / total };
 
-    if (! smoothedValid)
+    // A window with one side silent, or no side or no mid signal at all, is shown as that at
+    // once ("L only", "mono"): smoothing would keep a trace of earlier windows for ever.
+    const auto exact = window.ll <= 0.0 || window.rr <= 0.0 || window.ll - 2.0 * window.lr + window.rr <= 0.0
+                       || window.ll + 2.0 * window.lr + window.rr <= 0.0;
+
+    if (! smoothedValid || exact)
     {
         smoothed = normalised;
         smoothedValid = true;
