@@ -20,6 +20,8 @@ e2e_setup
 e2e_start_xvfb
 e2e_start_jack
 e2e_write_settings JACK
+# The wrapper mutes the input against feedback unless told not to.
+sed -i 's|</PROPERTIES>|  <VALUE name="shouldMuteInput" val="0"/>\n</PROPERTIES>|' "$HOME/.config/Calvetra.settings"
 
 e2e_start_app "$app"
 e2e_wait_window || e2e_fail "no window"
@@ -34,6 +36,7 @@ e2e_wait_ports "$tone" output1 output2 || e2e_fail "the tone client did not star
 jack_connect "$tone:output1" Calvetra:in_1
 jack_connect "$tone:output1" Calvetra:in_2
 jack_connect "$tone:output2" Calvetra:in_1
+e2e_connected Calvetra:in_1 "$tone:output2" || e2e_fail "the tone is not connected"
 
 # The demo clip's 5 s first, then time for the readout to settle.
 sleep 8
