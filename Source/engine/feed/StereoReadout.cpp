@@ -1,5 +1,9 @@
 #include "engine/feed/StereoReadout.h"
 
+#if JUCE_USE_SSE_INTRINSICS
+#include <xmmintrin.h>
+#endif
+
 #include <cmath>
 #include <limits>
 
@@ -55,9 +59,9 @@ void StereoReadout::process (const float* left, const float* right, int numFrame
 
 void StereoReadout::accumulate (const float* left, const float* right, int numFrames) noexcept
 {
-    // Eight independent partial sums in single precision over short runs let the compiler use
-    // vector registers (it may not reorder one running sum); each run is then added in double.
-    constexpr int lanes = 8;
+    // Partial sums in single precision over short runs, eight frames at a time in independent
+    // lanes (a compiler may not reorder one running sum into vector registers by itself); each
+    // run is then added to the step's sums in double.
     constexpr int run = 256;
 
     for (int start = 0; start < numFrames; start += run)
@@ -65,16 +69,40 @@ void StereoReadout::accumulate (const float* left, const float* right, int numFr
         const auto count = juce::jmin (run, numFrames - start);
         const auto* l = left + start;
         const auto* r = right + start;
-        float ll[lanes] {}, rr[lanes] {}, lr[lanes] {};
+        float ll[8] {}, rr[8] {}, lr[8] {};
         int i = 0;
 
-        for (; i + lanes <= count; i += lanes)
-            for (int k = 0; k < lanes; ++k)
+#if JUCE_USE_SSE_INTRINSICS
+        auto ll0 = _mm_setzero_ps(), ll1 = _mm_setzero_ps(), rr0 = _mm_setzero_ps(), rr1 = _mm_setzero_ps();
+        auto lr0 = _mm_setzero_ps(), lr1 = _mm_setzero_ps();
+
+        for (; i + 8 <= count; i += 8)
+        {
+            const auto a0 = _mm_loadu_ps (l + i), a1 = _mm_loadu_ps (l + i + 4);
+            const auto b0 = _mm_loadu_ps (r + i), b1 = _mm_loadu_ps (r + i + 4);
+            ll0 = _mm_add_ps (ll0, _mm_mul_ps (a0, a0));
+            ll1 = _mm_add_ps (ll1, _mm_mul_ps (a1, a1));
+            rr0 = _mm_add_ps (rr0, _mm_mul_ps (b0, b0));
+            rr1 = _mm_add_ps (rr1, _mm_mul_ps (b1, b1));
+            lr0 = _mm_add_ps (lr0, _mm_mul_ps (a0, b0));
+            lr1 = _mm_add_ps (lr1, _mm_mul_ps (a1, b1));
+        }
+
+        _mm_storeu_ps (ll, ll0);
+        _mm_storeu_ps (ll + 4, ll1);
+        _mm_storeu_ps (rr, rr0);
+        _mm_storeu_ps (rr + 4, rr1);
+        _mm_storeu_ps (lr, lr0);
+        _mm_storeu_ps (lr + 4, lr1);
+#else
+        for (; i + 8 <= count; i += 8)
+            for (int k = 0; k < 8; ++k)
             {
                 ll[k] += l[i + k] * l[i + k];
                 rr[k] += r[i + k] * r[i + k];
                 lr[k] += l[i + k] * r[i + k];
             }
+#endif
 
         for (; i < count; ++i)
         {
@@ -83,7 +111,7 @@ void StereoReadout::accumulate (const float* left, const float* right, int numFr
             lr[0] += l[i] * r[i];
         }
 
-        for (int k = 0; k < lanes; ++k)
+        for (int k = 0; k < 8; ++k)
         {
             step.ll += (double) ll[k];
             step.rr += (double) rr[k];
