@@ -93,19 +93,26 @@ bool Varnoktemp24AudioProcessorEditor::refreshStatusLine()
     }
 
     std::vector<ShownHint> hints;
+    bool overAControl = false;
 
     for (const auto& row : ControlTable::controls())
     {
         auto& component = row.in (*this);
 
-        if (row.hint.kind == StatusHint::Kind::none || ! component.isMouseOverOrDragging (false))
+        if (! component.isMouseOverOrDragging (false))
+            continue;
+
+        overAControl = true;
+
+        if (row.hint.kind == StatusHint::Kind::none)
             continue;
 
         if (auto text = StatusText::hintFor (row.hint, StatusText::stateOf (component), view))
             hints.push_back ({ *text, StatusText::lookOf (row.hint) });
     }
 
-    if (hints.empty())
+    // Over a control the line is its hint, or nothing where it has none, as without the readout.
+    if (! overAControl)
         if (auto readout = stereoReadoutLine (juce::Time::getMillisecondCounter()))
             hints.push_back (*readout);
 
