@@ -120,7 +120,10 @@ Varnoktemp24AudioProcessorEditor::RefreshResult Varnoktemp24AudioProcessorEditor
     }
 
     followColourKnob();
-    result.statusLine = statusLineInputsChanged() && refreshStatusLine();
+    // Both run every tick: each keeps its own record of what it last saw.
+    const auto controlsMoved = statusLineInputsChanged();
+    const auto readoutMoved = stereoReadoutChanged (juce::Time::getMillisecondCounter());
+    result.statusLine = (controlsMoved || readoutMoved) && refreshStatusLine();
     return result;
 }
 
@@ -130,7 +133,8 @@ bool Varnoktemp24AudioProcessorEditor::statusLineInputsChanged()
     // control is under the pointer. While one is, its hint may follow more than that (the
     // preset name), so every tick refreshes; otherwise only a change of a value or state, or
     // the pointer leaving, does, and an idle editor builds no strings at all. (A hint that
-    // changes with nothing of the controls changing would have to be counted here.)
+    // changes with nothing of the controls changing, like the stereo readout, is counted
+    // beside this.)
     statusInputs.clear();
     auto pointerOnControl = false;
 

@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "ControlTable.h"
+#include "ReadoutSetting.h"
 #include "engine/parameters/ParameterIDs.h"
 
 #include <CalvetraBinary.h>
@@ -148,6 +149,7 @@ Varnoktemp24AudioProcessorEditor::Varnoktemp24AudioProcessorEditor (Varnoktemp24
     createAttachments();
     renotifyScheme();
     setUpWindow();
+    stereoReadoutShown = ReadoutSetting::restore (audioProcessor.properties.getUserSettings());
 
     resized();
     applyColourScheme();

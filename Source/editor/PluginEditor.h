@@ -5,6 +5,7 @@
 #include "components/LevelMeter.h"
 #include "components/VectorScope.h"
 #include "editor/ColourSchemes.h"
+#include "editor/StatusHint.h"
 #include "engine/PluginProcessor.h"
 #include "lookandfeel/EmbeddedFonts.h"
 #include "lookandfeel/varnokLNFV2.h"
@@ -14,6 +15,7 @@
 #include "lookandfeel/varnokSlider.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace ControlTable
@@ -81,11 +83,25 @@ public:
     struct ShownHint
     {
         juce::String text;
-        bool versionFont = false;
-        bool operator== (const ShownHint& other) const { return text == other.text && versionFont == other.versionFont; }
+        StatusHint::Look look = StatusHint::Look::status;
+        bool operator== (const ShownHint& other) const { return text == other.text && look == other.look; }
     };
 
     std::vector<ShownHint> statusHints;   // what the status line shows, in drawing order
+
+    // The stereo readout (Source/presets/EditorStereoReadout.cpp): the output's correlation,
+    // balance and width in the status line while no control shows a hint.
+    /** A click on the status line's strip, where no control is, turns the readout off or on. */
+    void mouseUp (const juce::MouseEvent& e) override;
+    void setStereoReadoutShown (bool shouldShow);
+    bool isStereoReadoutShown() const noexcept { return stereoReadoutShown; }
+
+    /** The readout's line as last read from the processor (none in silence or while off);
+        read again at most every readoutIntervalMs. */
+    std::optional<ShownHint> stereoReadoutLine (juce::uint32 nowMs);
+    /** Reads the readout when due; true when its line differs from the one last read. */
+    bool stereoReadoutChanged (juce::uint32 nowMs);
+    static constexpr juce::uint32 readoutIntervalMs = 100;
 
     //==============================================================================
     juce::String presetName { "1NIT" };
@@ -149,6 +165,11 @@ private:
                    && title == o.title && hidden == o.hidden;
         }
     };
+
+    bool stereoReadoutShown = true;
+    std::optional<ShownHint> readoutHint;
+    juce::uint32 readoutReadAtMs = 0;
+    bool readoutEverRead = false;
 
     BackgroundKey backgroundKey;
     juce::Image backgroundCache;

@@ -29,6 +29,16 @@ struct StatusHint
         right
     };
 
+    /** How a status text is drawn: the status font in the highlight colour, the version font
+        in the version colour, or the status font in the scheme's warning colour (the stereo
+        readout's phase warning). */
+    enum class Look
+    {
+        status,
+        version,
+        warning
+    };
+
     Kind kind = Kind::none;
     const char* text = "";
     const char* second = "";

@@ -37,6 +37,19 @@ namespace
         }
     }
 
+    juce::Colour lookColour (StatusHint::Look look, const ColourSchemes::Palette& palette)
+    {
+        switch (look)
+        {
+            case StatusHint::Look::version: return palette.versionColour;
+            // The label colour (orange in every scheme) is the one meant to catch the eye.
+            case StatusHint::Look::warning: return palette.labelColour;
+            case StatusHint::Look::status: break;
+        }
+
+        return palette.highlightColour;
+    }
+
     void refreshCaption (juce::Component& control, Caption caption)
     {
         auto* knob = dynamic_cast<juce::Slider*> (&control);
@@ -80,17 +93,28 @@ bool Varnoktemp24AudioProcessorEditor::refreshStatusLine()
     }
 
     std::vector<ShownHint> hints;
+    bool overAControl = false;
 
     for (const auto& row : ControlTable::controls())
     {
         auto& component = row.in (*this);
 
-        if (row.hint.kind == StatusHint::Kind::none || ! component.isMouseOverOrDragging (false))
+        if (! component.isMouseOverOrDragging (false))
+            continue;
+
+        overAControl = true;
+
+        if (row.hint.kind == StatusHint::Kind::none)
             continue;
 
         if (auto text = StatusText::hintFor (row.hint, StatusText::stateOf (component), view))
-            hints.push_back ({ *text, StatusText::usesVersionFont (row.hint) });
+            hints.push_back ({ *text, StatusText::lookOf (row.hint) });
     }
+
+    // Over a control the line is its hint, or nothing where it has none, as without the readout.
+    if (! overAControl)
+        if (auto readout = stereoReadoutLine (juce::Time::getMillisecondCounter()))
+            hints.push_back (*readout);
 
     if (hints == statusHints)
         return false;
@@ -116,9 +140,10 @@ void Varnoktemp24AudioProcessorEditor::drawStatusLine (juce::Graphics& g)
 
     for (const auto& hint : statusHints)
     {
-        g.setColour (hint.versionFont ? palette.versionColour : palette.highlightColour);
-        g.setFont (juce::Font (hint.versionFont ? versionTypeface : statusTypeface)
-                       .withHeight ((float) (hint.versionFont ? layout.versionFontHeight : layout.statusFontHeight)));
+        const auto version = hint.look == StatusHint::Look::version;
+        g.setColour (lookColour (hint.look, palette));
+        g.setFont (juce::Font (version ? versionTypeface : statusTypeface)
+                       .withHeight ((float) (version ? layout.versionFontHeight : layout.statusFontHeight)));
         g.drawText (hint.text, layout.textArea, juce::Justification::centredBottom, true);
     }
 }

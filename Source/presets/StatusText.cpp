@@ -65,6 +65,55 @@ namespace StatusText
         return hint.kind == StatusHint::Kind::version;
     }
 
+    StatusHint::Look lookOf (const StatusHint& hint)
+    {
+        return usesVersionFont (hint) ? StatusHint::Look::version : StatusHint::Look::status;
+    }
+
+    std::optional<Line> stereoReadoutLine (const StereoReadout::Figures& figures)
+    {
+        if (! figures.sound)
+            return {};
+
+        if (figures.warns())
+            return Line { "Phase: correlation " + correlationText (figures.windowCorrelation), StatusHint::Look::warning };
+
+        return Line { "Correlation " + correlationText (figures.correlation)
+                          + "   Balance " + balanceText (figures.balanceDb)
+                          + "   Width " + imageWidthText (figures.widthDb),
+                      StatusHint::Look::status };
+    }
+
+    juce::String correlationText (float correlation)
+    {
+        const auto hundredths = (int) std::lround (juce::jlimit (-1.0f, 1.0f, std::isfinite (correlation) ? correlation : 0.0f) * 100.0f);
+        const auto sign = hundredths > 0 ? "+" : (hundredths < 0 ? "-" : "");
+        return sign + juce::String (std::abs (hundredths) / 100.0, 2);
+    }
+
+    juce::String balanceText (float balanceDb)
+    {
+        if (std::isinf (balanceDb))
+            return balanceDb > 0.0f ? "L only" : "R only";
+
+        const auto tenths = std::isfinite (balanceDb) ? (int) std::lround (balanceDb * 10.0f) : 0;
+        const auto level = juce::String (std::abs (tenths) / 10.0, 1) + " dB";
+
+        if (tenths == 0)
+            return level;
+
+        return level + (tenths > 0 ? " L" : " R");
+    }
+
+    juce::String imageWidthText (float widthDb)
+    {
+        if (std::isinf (widthDb))
+            return widthDb < 0.0f ? "mono" : "side only";
+
+        const auto tenths = std::isfinite (widthDb) ? (int) std::lround (widthDb * 10.0f) : 0;
+        return (tenths < 0 ? "-" : "") + juce::String (std::abs (tenths) / 10.0, 1) + " dB";
+    }
+
     ControlState stateOf (const juce::Component& control)
     {
         ControlState state;

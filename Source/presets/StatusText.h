@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/StatusHint.h"
+#include "engine/feed/StereoReadout.h"
 
 #include <optional>
 
@@ -54,6 +55,31 @@ namespace StatusText
 
     /** True for the one hint drawn in the version font and colour. */
     bool usesVersionFont (const StatusHint& hint);
+
+    /** How a hint is drawn: the version hint in the version font, the rest in the status font. */
+    StatusHint::Look lookOf (const StatusHint& hint);
+
+    // The stereo readout, shown while no control has a hint ----------------------------------
+
+    struct Line
+    {
+        juce::String text;
+        StatusHint::Look look = StatusHint::Look::status;
+    };
+
+    /** "Correlation +0.82   Balance 0.4 dB L   Width -6.1 dB"; while the last 400 ms correlate
+        below -0.3, "Phase: correlation -0.54" in the warning look; nothing in silence. The
+        numbers are rounded as shown, so an unchanged text means nothing to repaint. */
+    std::optional<Line> stereoReadoutLine (const StereoReadout::Figures& figures);
+
+    /** Two decimals with a sign: "+0.82", "-0.54", "0.00". */
+    juce::String correlationText (float correlation);
+
+    /** "0.4 dB L", "2.0 dB R", "0.0 dB" once rounded to the centre, "L only" or "R only". */
+    juce::String balanceText (float balanceDb);
+
+    /** "-6.1 dB", "2.5 dB"; "mono" without side, "side only" without mid. */
+    juce::String imageWidthText (float widthDb);
 
     // Number formats ---------------------------------------------------------------------
 

@@ -37,13 +37,22 @@ public:
         send ({ -100.0f, -100.0f });
     }
 
+    /** A left click (press and release without moving) at a point of the target. */
+    void clickAt (juce::Component& target, juce::Point<int> pointInTarget)
+    {
+        const auto position = getLocalPoint (&target, pointInTarget).toFloat();
+        send (position);
+        send (position, juce::ModifierKeys::leftButtonModifier);
+        send (position);
+    }
+
     void resized() override { inner.setBounds (getLocalBounds()); }
 
 private:
-    void send (juce::Point<float> position)
+    void send (juce::Point<float> position, juce::ModifierKeys buttons = {})
     {
         if (auto* peer = getPeer())
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, {},
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
                                     juce::MouseInputSource::defaultPressure, 0.0f, ++time);
     }
 

@@ -100,6 +100,8 @@ namespace
                     rows.push_back ({ run.benchmark_name(), ns });
                 else if (run.benchmark_name().rfind ("editor paint/", 0) == 0)
                     editorRows.push_back ({ run.benchmark_name(), ns });
+                else if (run.benchmark_name().rfind ("stereo readout/", 0) == 0)
+                    readoutRows.push_back ({ run.benchmark_name(), ns / (double) std::stoi (run.benchmark_name().substr (run.benchmark_name().rfind ('/') + 1)) });
             }
         }
 
@@ -107,6 +109,7 @@ namespace
         {
             ConsoleReporter::Finalize();
             printEditorTable();
+            printReadoutTable();
 
             if (rows.empty())
                 return;
@@ -164,7 +167,24 @@ namespace
             }
         }
 
-        std::vector<std::pair<std::string, double>> rows, editorRows;
+        // "stereo readout/<rate>/<block>": the readout's share of processBlock, per frame.
+        void printReadoutTable()
+        {
+            if (readoutRows.empty())
+                return;
+
+            auto& out = GetOutputStream();
+            out << "\nStereo readout alone (CPU), " << juce::String ("block").paddedLeft (' ', 8) << "  ns/frame\n";
+
+            for (const auto& [name, nsPerFrame] : readoutRows)
+            {
+                const auto parts = juce::StringArray::fromTokens (juce::String (name), "/", "");
+                out << ("  at " + parts[1]).paddedRight (' ', 27) << parts[2].paddedLeft (' ', 8)
+                    << juce::String (nsPerFrame, 3).paddedLeft (' ', 10) << "\n";
+            }
+        }
+
+        std::vector<std::pair<std::string, double>> rows, editorRows, readoutRows;
     };
 }
 

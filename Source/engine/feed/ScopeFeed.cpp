@@ -38,6 +38,7 @@ void ScopeFeed::prepare (double sampleRate, int samplesPerBlock)
     for (auto* level : { &levelLeft, &levelRight, &levelMid, &levelSide })
         level->prepare (sampleRate);
 
+    stereoReadout.prepare (sampleRate);
     demo.prepare (sampleRate, samplesPerBlock);
 }
 
@@ -71,6 +72,7 @@ void ScopeFeed::process (const juce::AudioBuffer<float>& output) noexcept
         ring.push (output.getReadPointer (0), output.getReadPointer (1), numSamples);
 
     updateMeters (output);
+    updateReadout (output);
 }
 
 void ScopeFeed::feedDemo (bool scopeOpen, int numSamples) noexcept
@@ -126,4 +128,15 @@ void ScopeFeed::updateMeters (const juce::AudioBuffer<float>& output) noexcept
     levelRight.update (right, n);
     levelMid.update (mid, n);
     levelSide.update (side, n);
+}
+
+void ScopeFeed::updateReadout (const juce::AudioBuffer<float>& output) noexcept
+{
+    if (output.getNumChannels() <= 0 || output.getNumSamples() <= 0)
+        return;
+
+    // A mono output counts as the same signal on both sides.
+    const auto* left = output.getReadPointer (0);
+    const auto* right = output.getReadPointer (juce::jmin (1, output.getNumChannels() - 1));
+    stereoReadout.process (left, right, output.getNumSamples());
 }

@@ -3,6 +3,7 @@
 #include "engine/feed/DemoClip.h"
 #include "engine/feed/MeterLevel.h"
 #include "engine/feed/ScopeRing.h"
+#include "engine/feed/StereoReadout.h"
 
 /** What the engine hands to the editor: every output pair (and, while it plays, every pair
     of the demo clip) for the open editor's scope, and the four output levels for the meters.
@@ -26,7 +27,7 @@ public:
     void release();
 
     /** Audio thread, once at the end of each block with the final output: demo pairs, then
-        output pairs into the ring while a scope is open, then the meter levels. Any block size
+        output pairs into the ring while a scope is open, then the meter levels and the stereo readout. Any block size
         is handled without allocating or waiting. */
     void process (const juce::AudioBuffer<float>& output) noexcept;
 
@@ -45,9 +46,13 @@ public:
     /** Output levels in dB for the meters; read them with getCurrentValue from any thread. */
     MeterLevel levelLeft, levelRight, levelMid, levelSide;
 
+    /** Correlation, balance and width of the output for the status line; read from any thread. */
+    StereoReadout stereoReadout;
+
 private:
     void feedDemo (bool scopeOpen, int numSamples) noexcept;
     void updateMeters (const juce::AudioBuffer<float>& output) noexcept;
+    void updateReadout (const juce::AudioBuffer<float>& output) noexcept;
 
     DemoClip demo;
     ScopeRing ring;
