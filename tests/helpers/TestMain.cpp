@@ -22,6 +22,10 @@ int main (int argc, char** argv)
                                          std::pair { "XDG_CACHE_HOME", ".cache" }, std::pair { "XDG_STATE_HOME", ".local/state" } })
         ::setenv (variable, (home / sub).getFullPathName().toRawUTF8(), 1);
 
+    // Dialog programs started by a test (zenity) would otherwise write GTK settings into this
+    // HOME while it is being removed.
+    ::setenv ("GSETTINGS_BACKEND", "memory", 1);
+
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }
