@@ -35,8 +35,8 @@ if ! CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebIn
     exit 1
 fi
 
-fuzzers=(state_fuzz)
-corpora=(tests/fuzz/corpus)
+fuzzers=(state_fuzz audio_read_fuzz)
+corpora=(tests/fuzz/corpus tests/fuzz/corpus-audio)
 
 if ! cmake --build "$build" --target "${fuzzers[@]}" --parallel "$jobs" > "$build/build.log" 2>&1; then
     tail -n 60 "$build/build.log" >&2
