@@ -21,7 +21,16 @@ namespace
 
     bool sameId (const unsigned char* id, const char* name) noexcept { return std::memcmp (id, name, 4) == 0; }
 
-    juce::String idText (const unsigned char* id) { return juce::String (juce::CharPointer_ASCII ((const char*) id), 4).trimEnd(); }
+    // Four bytes named in a message, unprintable ones (a line break could split it) as '?'.
+    juce::String idText (const unsigned char* id)
+    {
+        juce::String text;
+
+        for (int i = 0; i < 4; ++i)
+            text += (juce::juce_wchar) (id[i] >= 0x20 && id[i] <= 0x7e ? id[i] : '?');
+
+        return text.trimEnd();
+    }
 
     /** Steps from chunk to chunk, never past the real end of the file. */
     class ChunkWalker
