@@ -20,8 +20,8 @@ fi
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 
-fuzzers=(state_fuzz)
-corpora=(tests/fuzz/corpus)
+fuzzers=(state_fuzz audio_read_fuzz)
+corpora=(tests/fuzz/corpus tests/fuzz/corpus-audio)
 
 build_fuzzers() {
     # The tree must be a clang fuzzer configuration; a cache from any other set-up cannot be

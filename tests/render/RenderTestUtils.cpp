@@ -121,22 +121,35 @@ ToolRun runRenderTool (const juce::StringArray& args, bool wantStdErr)
     return run;
 }
 
+namespace
+{
+    ToolRun runUnderShellLimit (const juce::String& limit, const juce::StringArray& args, int streams)
+    {
+        juce::StringArray command { "/bin/sh", "-c", "ulimit " + limit + " && exec \"$0\" \"$@\"", CALVETRA_RENDER_TOOL };
+        command.addArray (args);
+
+        ToolRun run;
+        juce::ChildProcess process;
+
+        if (! process.start (command, streams))
+            return run;
+
+        run.output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        run.exitCode = (int) process.getExitCode();
+        return run;
+    }
+}
+
 ToolRun runRenderToolWithStackLimit (const juce::StringArray& args, int stackKiB)
 {
-    juce::StringArray command { "/bin/sh", "-c", "ulimit -s " + juce::String (stackKiB) + " && exec \"$0\" \"$@\"",
-                                CALVETRA_RENDER_TOOL };
-    command.addArray (args);
+    return runUnderShellLimit ("-s " + juce::String (stackKiB), args, juce::ChildProcess::wantStdErr);
+}
 
-    ToolRun run;
-    juce::ChildProcess process;
-
-    if (! process.start (command, juce::ChildProcess::wantStdErr))
-        return run;
-
-    run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    run.exitCode = (int) process.getExitCode();
-    return run;
+ToolRun runRenderToolWithMemoryLimit (const juce::StringArray& args, int memoryKiB)
+{
+    return runUnderShellLimit ("-v " + juce::String (memoryKiB), args,
+                               juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
 }
 
 BackgroundRender::BackgroundRender (const juce::StringArray& args, const juce::File& stderrFile)

@@ -51,6 +51,10 @@ ToolRun runRenderTool (const juce::StringArray& args, bool wantStdErr = true);
 // level cannot pass by the luck of a large default stack.
 ToolRun runRenderToolWithStackLimit (const juce::StringArray& args, int stackKiB);
 
+// The same with both streams on one pipe, under a limit on the address space (ulimit -v, in KiB),
+// so a reader that trusts a size it is told cannot pass by having the memory to spare.
+ToolRun runRenderToolWithMemoryLimit (const juce::StringArray& args, int memoryKiB);
+
 // The renderer started in the background, stderr to a file, so a test can signal it.
 class BackgroundRender
 {

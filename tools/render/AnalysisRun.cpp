@@ -7,6 +7,7 @@
 #include "ScopeExposure.h"
 
 #include "engine/PluginProcessor.h"
+#include "engine/audiofile/AudioFileGuard.h"
 #include "engine/feed/DemoClip.h"
 #include "engine/parameters/ParameterIDs.h"
 
@@ -23,7 +24,7 @@ namespace
     struct OpenedInput
     {
         std::unique_ptr<juce::AudioFormatReader> reader;
-        juce::String name, error;
+        juce::String name, error, warning;
     };
 
     OpenedInput openInput (juce::AudioFormatManager& formats, const RenderOptions& options, bool output)
@@ -36,7 +37,7 @@ namespace
             const auto clip = DemoClip::embedded();
 
             if (clip.data != nullptr && clip.size > 0)
-                opened.reader.reset (formats.createReaderFor (std::make_unique<juce::MemoryInputStream> (clip.data, clip.size, false)));
+                opened.reader = openGuardedAudio (clip.data, clip.size, formats).reader;
 
             if (opened.reader == nullptr)
                 opened.error = "cannot read the demo clip: this build has none that decodes";
@@ -50,9 +51,17 @@ namespace
         opened.name = path;
 
         if (! file.existsAsFile())
+        {
             opened.error = prefix + (file.isDirectory() ? "it is a folder" : "no such file");
-        else if (opened.reader.reset (formats.createReaderFor (file)); opened.reader == nullptr)
-            opened.error = prefix + "not a readable WAV, AIFF, FLAC or Ogg Vorbis file";
+            return opened;
+        }
+
+        auto guarded = openGuardedAudio (file, formats);
+        opened.reader = std::move (guarded.reader);
+        opened.warning = guarded.warning;
+
+        if (opened.reader == nullptr)
+            opened.error = prefix + guarded.error;
 
         return opened;
     }
@@ -122,7 +131,7 @@ namespace
     }
 }
 
-juce::String runAnalysis (const RenderOptions& options)
+juce::String runAnalysis (const RenderOptions& options, juce::String& inputWarning)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -145,6 +154,8 @@ juce::String runAnalysis (const RenderOptions& options)
 
     if (input.error.isNotEmpty())
         return input.error;
+
+    inputWarning = input.warning;
 
     PassProgress progress;
     progress.passes = rendering ? 3 : 1;

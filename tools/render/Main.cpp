@@ -21,6 +21,14 @@ namespace
         std::fprintf (stderr, "calvetra-render: %s\n", line.toRawUTF8());
         return status;
     }
+
+    // A file read around its faults says so on one line; a run that fails says only why it failed.
+    void warnAboutInput (const juce::String& warning, const juce::String& input)
+    {
+        if (warning.isNotEmpty())
+            std::fprintf (stderr, "calvetra-render: warning: input '%s': %s\n",
+                          input.replaceCharacters ("\r\n", "  ").toRawUTF8(), warning.replaceCharacters ("\r\n", "  ").toRawUTF8());
+    }
 }
 
 int main (int argc, char* argv[])
@@ -62,8 +70,14 @@ int main (int argc, char* argv[])
 
     if (parsed.options.analyse)
     {
-        const auto error = runAnalysis (parsed.options);
-        return error.isEmpty() ? 0 : fail (error, 1);
+        juce::String warning;
+        const auto error = runAnalysis (parsed.options, warning);
+
+        if (error.isNotEmpty())
+            return fail (error, 1);
+
+        warnAboutInput (warning, parsed.options.useDemo ? juce::String ("the demo clip") : parsed.options.inputPath);
+        return 0;
     }
 
     std::optional<ProgressBar> bar;
@@ -81,5 +95,6 @@ int main (int argc, char* argv[])
     if (! summary.ok())
         return fail (summary.error, 1);
 
+    warnAboutInput (summary.inputWarning, parsed.options.useDemo ? juce::String ("the demo clip") : parsed.options.inputPath);
     return 0;
 }

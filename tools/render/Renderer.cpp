@@ -4,6 +4,7 @@
 #include "PendingOutputs.h"
 #include "ScopeExposure.h"
 
+#include "engine/audiofile/AudioFileGuard.h"
 #include "engine/feed/DemoClip.h"
 
 #include "engine/PluginProcessor.h"
@@ -162,31 +163,21 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
         why.isNotEmpty())
         return failure (scopePrefix + why + " (by name or through a link); choose another name");
 
-    std::unique_ptr<juce::AudioFormatReader> reader;
+    if (! options.useDemo && ! inFile.existsAsFile())
+        return failure (inPrefix + (inFile.isDirectory() ? "it is a folder" : "no such file"));
 
-    if (options.useDemo)
-    {
-        const auto clip = DemoClip::embedded();
+    const auto clip = DemoClip::embedded();
 
-        if (clip.data == nullptr || clip.size == 0)
-            return failure (inPrefix + "this build has none");
+    if (options.useDemo && (clip.data == nullptr || clip.size == 0))
+        return failure (inPrefix + "this build has none");
 
-        reader.reset (formats.createReaderFor (std::make_unique<juce::MemoryInputStream> (clip.data, clip.size, false)));
+    // The reader counts only the frames the file really holds, whatever its header says.
+    auto input = options.useDemo ? openGuardedAudio (clip.data, clip.size, formats) : openGuardedAudio (inFile, formats);
 
-        if (reader == nullptr)
-            return failure (inPrefix + "it does not decode");
-    }
-    else
-    {
-        if (! inFile.existsAsFile())
-            return failure (inPrefix + (inFile.isDirectory() ? "it is a folder" : "no such file"));
+    if (! input.ok())
+        return failure (inPrefix + input.error);
 
-        reader.reset (formats.createReaderFor (inFile));
-
-        if (reader == nullptr)
-            return failure (inPrefix + "not a readable WAV, AIFF, FLAC or Ogg Vorbis file");
-    }
-
+    auto& reader = input.reader;
     const auto numChannels = (int) reader->numChannels;
 
     if (numChannels != 1 && numChannels != 2)
@@ -301,6 +292,7 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
             return failure ("cannot write " + error);
 
     RenderSummary summary;
+    summary.inputWarning = input.warning;
     summary.writtenTo = keepPending != nullptr ? tempOut : outFile;
     summary.framesWritten = totalFrames;
     summary.sampleRate = outRate;

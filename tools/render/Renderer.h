@@ -8,6 +8,7 @@
 struct RenderSummary
 {
     juce::String error;                 // empty on success; one line otherwise
+    juce::String inputWarning;          // what IN's header got wrong and was read around; one line or empty
     juce::int64 framesWritten = 0;
     double sampleRate = 0.0;
     int numChannels = 0;

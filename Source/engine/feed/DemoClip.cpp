@@ -1,4 +1,5 @@
 #include "engine/feed/DemoClip.h"
+#include "engine/audiofile/AudioFileGuard.h"
 
 #include <CalvetraBinary.h>
 
@@ -35,8 +36,10 @@ namespace
 
     std::shared_ptr<const Decoded> decode (juce::AudioFormatManager& formats, DemoClip::Bytes bytes)
     {
-        auto stream = std::make_unique<juce::MemoryInputStream> (bytes.data, bytes.size, false);
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (std::move (stream)));
+        // Our own clip, but read through the same guard as any file a user hands us; a damaged
+        // one is simply not played.
+        auto opened = openGuardedAudio (bytes.data, bytes.size, formats);
+        auto& reader = opened.reader;
 
         if (reader == nullptr || ! (reader->sampleRate > 0.0) || reader->numChannels < 1
             || reader->lengthInSamples <= 0)
