@@ -18,16 +18,26 @@ stage() { echo "make test: $1 after $((SECONDS - started)) s"; }
 
 mkdir -p "$tsan_build"
 checked_log="$tsan_build/checked-builds.log"
+tsan_ready="$tsan_build/.built-for-make-test"
+rm -f "$tsan_ready"
 
-# Its own session, so that stopping it stops every compiler it started.
+# Its own session, so that stopping it stops every compiler it started. It says when the
+# ThreadSanitizer tree is ready, so that run can go on while the fuzz tree still compiles.
 setsid bash -c '
     set -e
     nice -n 19 "$1/scripts/run-sanitized.sh" thread "$2" "$4" build
+    touch "$5"
     nice -n 19 "$1/scripts/run-fuzz.sh" "$3" "$4" 0 build
-' checked-builds "$root" "$tsan_build" "$fuzz_build" "$jobs" > "$checked_log" 2>&1 < /dev/null &
+' checked-builds "$root" "$tsan_build" "$fuzz_build" "$jobs" "$tsan_ready" > "$checked_log" 2>&1 < /dev/null &
 builder=$!
 stop_builder() { kill -TERM -- "-$builder" 2> /dev/null || true; }
 trap stop_builder EXIT
+
+builder_failed() {
+    tail -n 80 "$checked_log" >&2
+    echo "make test: building the ThreadSanitizer and fuzz trees failed (log: $checked_log)" >&2
+    exit 1
+}
 
 if ! "$root/scripts/run-ctest.sh" "$build"; then
     stage "unit tests FAILED"
@@ -35,16 +45,21 @@ if ! "$root/scripts/run-ctest.sh" "$build"; then
 fi
 stage "unit tests passed"
 
-if ! wait "$builder"; then
-    tail -n 80 "$checked_log" >&2
-    echo "make test: building the ThreadSanitizer and fuzz trees failed (log: $checked_log)" >&2
-    exit 1
-fi
-trap - EXIT
-stage "checked trees built"
+while [[ ! -e $tsan_ready ]]; do
+    if ! kill -0 "$builder" 2> /dev/null; then
+        wait "$builder" || builder_failed
+        [[ -e $tsan_ready ]] || builder_failed
+    fi
+    sleep 2
+done
+stage "ThreadSanitizer tree built"
 
 "$root/scripts/run-sanitized.sh" thread "$tsan_build" "$jobs" run
 stage "ThreadSanitizer run passed"
+
+wait "$builder" || builder_failed
+trap - EXIT
+stage "fuzz tree built"
 
 "$root/scripts/run-fuzz.sh" "$fuzz_build" "$jobs" "$fuzz_runs" run
 stage "fuzz run passed"
