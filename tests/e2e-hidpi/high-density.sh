@@ -34,9 +34,22 @@ stored_side()
 }
 
 # open_app SIDE SCALE: the app at that display scale with that stored editor side, its demo clip
-# played out and its meters fallen back, so every run shows the same still state.
+# played out and its meters fallen back, so every run shows the same still state. On a machine
+# busy with other tests a start now and then misses its window or its JACK ports; that start is
+# reported with the app's own words and made once more, so only a second miss fails the test.
 open_app()
 {
+    open_app_once "$@" && return 0
+    e2e_log "the app at scale $2 did not come up (window ${E2E_WINDOW:-none}); its log:"
+    tail -n 20 "$E2E_DIR/app.log" >&2 || true
+    [[ -z ${E2E_APP_PID:-} ]] || e2e_stop_pid "$E2E_APP_PID"
+    e2e_log "starting it once more"
+    open_app_once "$@"
+}
+
+open_app_once()
+{
+    E2E_WINDOW=""
     SIDE=$1 SCALE=$2
     e2e_set_scale "$SCALE"
     e2e_write_settings JACK
