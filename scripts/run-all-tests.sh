@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Every test of `make test`: CTest in the Release tree, then the ThreadSanitizer stress test and the
-# bounded fuzz run. Most of CTest's time is spent waiting on X servers, JACK and hosts, so the two
-# checked trees compile meanwhile at the lowest priority: they take the cores the tests leave idle
-# and never the ones the tests are using.
+# Every test of `make test`: CTest in the Release tree, then the bounded fuzz run and the
+# ThreadSanitizer stress test. Most of CTest's time is spent waiting on X servers, JACK and hosts,
+# so the two checked trees compile meanwhile at the lowest priority: they take the cores the tests
+# leave idle and never the ones the tests are using.
 # Usage: run-all-tests.sh BUILD TSAN_BUILD FUZZ_BUILD JOBS FUZZ_RUNS
 set -euo pipefail
 
@@ -18,24 +18,25 @@ stage() { echo "make test: $1 after $((SECONDS - started)) s"; }
 
 mkdir -p "$tsan_build"
 checked_log="$tsan_build/checked-builds.log"
-tsan_ready="$tsan_build/.built-for-make-test"
-rm -f "$tsan_ready"
+fuzz_ready="$tsan_build/.fuzz-built-for-make-test"
+rm -f "$fuzz_ready"
 
-# Its own session, so that stopping it stops every compiler it started. It says when the
-# ThreadSanitizer tree is ready, so that run can go on while the fuzz tree still compiles.
+# Its own session, so that stopping it stops every compiler it started. The fuzz tree comes first:
+# of the two fuzz targets one ends a minute before the other, and the ThreadSanitizer tree, still
+# compiling at the lowest priority, takes the core it leaves.
 setsid bash -c '
     set -e
-    nice -n 19 "$1/scripts/run-sanitized.sh" thread "$2" "$4" build
-    touch "$5"
     nice -n 19 "$1/scripts/run-fuzz.sh" "$3" "$4" 0 build
-' checked-builds "$root" "$tsan_build" "$fuzz_build" "$jobs" "$tsan_ready" > "$checked_log" 2>&1 < /dev/null &
+    touch "$5"
+    nice -n 19 "$1/scripts/run-sanitized.sh" thread "$2" "$4" build
+' checked-builds "$root" "$tsan_build" "$fuzz_build" "$jobs" "$fuzz_ready" > "$checked_log" 2>&1 < /dev/null &
 builder=$!
 stop_builder() { kill -TERM -- "-$builder" 2> /dev/null || true; }
 trap stop_builder EXIT
 
 builder_failed() {
     tail -n 80 "$checked_log" >&2
-    echo "make test: building the ThreadSanitizer and fuzz trees failed (log: $checked_log)" >&2
+    echo "make test: building the fuzz and ThreadSanitizer trees failed (log: $checked_log)" >&2
     exit 1
 }
 
@@ -45,21 +46,21 @@ if ! "$root/scripts/run-ctest.sh" "$build"; then
 fi
 stage "unit tests passed"
 
-while [[ ! -e $tsan_ready ]]; do
+while [[ ! -e $fuzz_ready ]]; do
     if ! kill -0 "$builder" 2> /dev/null; then
         wait "$builder" || builder_failed
-        [[ -e $tsan_ready ]] || builder_failed
+        [[ -e $fuzz_ready ]] || builder_failed
     fi
     sleep 2
 done
-stage "ThreadSanitizer tree built"
-
-"$root/scripts/run-sanitized.sh" thread "$tsan_build" "$jobs" run
-stage "ThreadSanitizer run passed"
-
-wait "$builder" || builder_failed
-trap - EXIT
 stage "fuzz tree built"
 
 "$root/scripts/run-fuzz.sh" "$fuzz_build" "$jobs" "$fuzz_runs" run
 stage "fuzz run passed"
+
+wait "$builder" || builder_failed
+trap - EXIT
+stage "ThreadSanitizer tree built"
+
+"$root/scripts/run-sanitized.sh" thread "$tsan_build" "$jobs" run
+stage "ThreadSanitizer run passed"
