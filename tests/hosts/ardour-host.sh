@@ -29,7 +29,9 @@ export ARDOUR_FPU_FLAGS=95
 export LV2_PATH="$artefacts/LV2"
 export VST3_PATH="$HOME/.vst3"
 export CALVETRA_PRESET=$presetId
-unset DISPLAY
+# No display, and not an unset one: the framework would then try :0, which can be another
+# test's X server.
+export DISPLAY=none
 
 # Exports as 32-bit float WAV so the checks see exactly what the plug-in produced.
 cat > "$HOME/.config/ardour7/export/calvetra-float.preset" <<PRESET

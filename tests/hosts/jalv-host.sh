@@ -13,8 +13,10 @@ rm -rf "$work" && mkdir -p "$work/home"
 export HOME="$work/home"
 export LV2_PATH="$artefacts/LV2"
 # The console jalv gets no display; jalv with a window uses the test's X server, or its own.
+# Not unset: the framework then tries display :0, which on a test machine can be another test's
+# X server, and the plug-in's host dies with it. No server answers to this name.
 display=${DISPLAY:-}
-unset DISPLAY
+export DISPLAY=none
 uri=$(sed -n 's/^<\(http[^>]*\)>$/\1/p' "$LV2_PATH/Calvetra.lv2/manifest.ttl" | head -n 1)
 server="calvetra-jalv-$$"
 export JACK_DEFAULT_SERVER=$server
