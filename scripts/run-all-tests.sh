@@ -21,16 +21,20 @@ checked_log="$tsan_build/checked-builds.log"
 fuzz_ready="$tsan_build/.fuzz-built-for-make-test"
 rm -f "$fuzz_ready"
 
-# Its own session, so that stopping it stops every compiler it started. The fuzz tree comes first:
-# of the two fuzz targets one ends a minute before the other, and the ThreadSanitizer tree, still
-# compiling at the lowest priority, takes the core it leaves.
-setsid bash -c '
+# Its own process group, so that stopping it stops every compiler it started; not its own
+# session, since the kernel shares the processor fairly between sessions whatever their nice
+# value (autogroups), and the builder must only take what the tests and the fuzz run leave. The
+# fuzz tree comes first: of the two fuzz targets one ends well before the other, and the
+# ThreadSanitizer tree, still compiling, takes the core it leaves.
+set -m
+nice -n 19 bash -c '
     set -e
-    nice -n 19 "$1/scripts/run-fuzz.sh" "$3" "$4" 0 build
+    "$1/scripts/run-fuzz.sh" "$3" "$4" 0 build
     touch "$5"
-    nice -n 19 "$1/scripts/run-sanitized.sh" thread "$2" "$4" build
+    "$1/scripts/run-sanitized.sh" thread "$2" "$4" build
 ' checked-builds "$root" "$tsan_build" "$fuzz_build" "$jobs" "$fuzz_ready" > "$checked_log" 2>&1 < /dev/null &
 builder=$!
+set +m
 stop_builder() { kill -TERM -- "-$builder" 2> /dev/null || true; }
 trap stop_builder EXIT
 
