@@ -9,6 +9,7 @@
 #include "Analysis.h"
 #include "engine/audiofile/AudioFileGuard.h"
 #include "engine/audiofile/PcmLayout.h"
+#include "ScratchFile.h"
 
 #include <cmath>
 #include <cstdint>
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     auto& f = fixture();
     const auto& file = f.files.getReference ((int) (data[0] % (std::uint8_t) f.files.size()));
 
-    if (! file.replaceWithData (data + 1, size - 1))
+    if (! fuzz::writeScratchFile (file, data + 1, size - 1))
         finding ("cannot write the scratch file");
 
     auto opened = openGuardedAudio (file, f.formats);

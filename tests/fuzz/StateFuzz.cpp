@@ -8,6 +8,7 @@
 #include "engine/state/StateBlockValidator.h"
 #include "presets/PresetStore.h"
 #include "ParameterSettings.h"
+#include "ScratchFile.h"
 #include "helpers/UniqueTempFolder.h"
 
 #include <cstdint>
@@ -100,7 +101,7 @@ namespace
             {
                 const auto& file = fixture().presetScratch;
 
-                if (! file.replaceWithData (data, size))
+                if (! fuzz::writeScratchFile (file, data, size))
                     finding ("cannot write the preset scratch file");
 
                 p.presetFile = juce::File();
@@ -112,7 +113,7 @@ namespace
             {
                 const auto& file = fixture().presetScratch;
 
-                if (! file.replaceWithData (data, size))
+                if (! fuzz::writeScratchFile (file, data, size))
                     finding ("cannot write the preset scratch file");
 
                 RenderOptions options;
