@@ -237,6 +237,21 @@ namespace test
             return bytes;
         }
 
+        /** A second STREAMINFO after the first, at a rate beyond any that is read; FLAC has one. */
+        Bytes secondStreamInfo()
+        {
+            const auto valid = validFlac(), other = patchStreamInfo ([] (auto& rate, auto&, auto&) { rate = 896728; });
+            constexpr size_t afterFirst = 4 + 4 + 34;
+            Bytes bytes (valid.getData(), afterFirst);
+            bytes.append (static_cast<const char*> (other.getData()) + 4, 4 + 34);
+            bytes.append (static_cast<const char*> (valid.getData()) + afterFirst, valid.getSize() - afterFirst);
+
+            // Neither block is the last one.
+            static_cast<unsigned char*> (bytes.getData())[4] &= 0x7f;
+            static_cast<unsigned char*> (bytes.getData())[afterFirst] &= 0x7f;
+            return bytes;
+        }
+
         //==============================================================================
         juce::uint32 oggCrc (const unsigned char* data, size_t size)
         {
@@ -414,6 +429,8 @@ namespace test
                             [] { return patchStreamInfo ([] (auto& rate, auto&, auto&) { rate = 0; }); }),
                 refusedRow ("FLAC: STREAMINFO says 7 bits, frames 16", ".flac", "but the stream says 2 of 7",
                             [] { return patchStreamInfo ([] (auto&, auto& bits, auto&) { bits = 7; }); }),
+                refusedRow ("FLAC: a second STREAMINFO at 896 728 Hz", ".flac", "more than one FLAC STREAMINFO block",
+                            secondStreamInfo),
 
                 // Ogg Vorbis
                 row ("Ogg Vorbis: a sound file", ".ogg", O::clean, oggFrames, "", validOgg),

@@ -9,7 +9,7 @@ namespace
     {
         juce::InputStream& stream;
         FlacScan& scan;
-        bool haveInfo = false;
+        bool haveInfo = false, repeatedInfo = false;
     };
 
     FLAC__StreamDecoderReadStatus readBytes (const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* bytes, void* context)
@@ -41,8 +41,15 @@ namespace
     {
         auto& state = *static_cast<ScanState*> (context);
 
-        if (metadata->type != FLAC__METADATA_TYPE_STREAMINFO || state.haveInfo)
+        if (metadata->type != FLAC__METADATA_TYPE_STREAMINFO)
             return;
+
+        // The framework's reader takes the last one, so a second could carry figures never checked.
+        if (state.haveInfo)
+        {
+            state.repeatedInfo = true;
+            return;
+        }
 
         const auto& info = metadata->data.stream_info;
         state.scan.claimedFrames = (juce::int64) info.total_samples;
@@ -76,6 +83,8 @@ FlacScan scanFlac (juce::InputStream& stream)
 
     if (! state.haveInfo)
         scan.error = "it has no FLAC STREAMINFO block";
+    else if (state.repeatedInfo)
+        scan.error = "it has more than one FLAC STREAMINFO block";
     else if (auto figures = checkChannelsAndRate (scan.numChannels, scan.sampleRate); figures.isNotEmpty())
         scan.error = figures;
     else if (scan.bitsPerSample < 4 || scan.bitsPerSample > 32)
