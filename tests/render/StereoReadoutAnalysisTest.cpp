@@ -14,35 +14,6 @@ using namespace AnalysisFixture;
 // processor as a host would, block by block, and the tool's --analyze of what came out.
 namespace
 {
-    // A folder of this test's own, made in one step so no other run can claim the same name.
-    class OwnFolder
-    {
-    public:
-        OwnFolder()
-        {
-            const auto fromEnv = juce::SystemStats::getEnvironmentVariable ("CALVETRA_TEST_TMP", {});
-            const auto base = fromEnv.isNotEmpty() ? juce::File (fromEnv)
-                                                   : juce::File::getSpecialLocation (juce::File::tempDirectory);
-            base.createDirectory();
-            auto pattern = base.getChildFile ("stereo-readout-XXXXXX").getFullPathName().toStdString();
-
-            if (::mkdtemp (pattern.data()) != nullptr)
-                folder = juce::File (juce::String (pattern));
-        }
-
-        ~OwnFolder()
-        {
-            if (folder != juce::File())
-                folder.deleteRecursively();
-        }
-
-        bool exists() const { return folder.isDirectory(); }
-        juce::File file (const char* name) const { return folder.getChildFile (name); }
-
-    private:
-        juce::File folder;
-    };
-
     struct Played
     {
         juce::AudioBuffer<float> output;
@@ -125,8 +96,7 @@ TEST (StereoReadoutAnalysis, LiveFiguresAgreeWithTheAnalysisOfTheRenderedOutput)
         { "polarity inverted", midSide (sine (300.0, 0.2f), sine (200.0, 0.4f), seconds), {}, true },
     };
 
-    OwnFolder folder;
-    ASSERT_TRUE (folder.exists());
+    ScratchFolder folder;
 
     for (auto& c : cases)
     {
