@@ -6,7 +6,6 @@
 
 #include <juce_events/juce_events.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -23,42 +22,34 @@ namespace
     // The manifest is rewritten by each link; what an earlier run appended is cut off first.
     const char* const manifestMarker = "# Factory presets, written by calvetra-preset-export.\n";
 
-    bool writeAll (int fd, const char* data, size_t size)
-    {
-        while (size > 0)
-        {
-            const auto written = ::write (fd, data, size);
-
-            if (written < 0 && errno == EINTR)
-                continue;
-
-            if (written <= 0)
-                return false;
-
-            data += written;
-            size -= (size_t) written;
-        }
-
-        return true;
-    }
-
     // Written beside the file under a name made and claimed in one step, then renamed over it:
     // two builds writing the same bundle never share a temporary, and a host never reads half a file.
     bool replaceFile (const juce::File& file, const void* data, size_t size)
     {
-        auto temporary = (file.getFullPathName() + ".XXXXXX").toStdString();
-        const auto fd = ::mkstemp (temporary.data());
+        auto path = (file.getFullPathName() + ".XXXXXX").toStdString();
+        const auto fd = ::mkstemp (path.data());
 
         if (fd < 0)
             return false;
 
         // mkstemp makes the file private; hosts of every user read the presets.
-        auto ok = ::fchmod (fd, 0644) == 0 && writeAll (fd, static_cast<const char*> (data), size);
+        auto ok = ::fchmod (fd, 0644) == 0;
         ok = (::close (fd) == 0) && ok;
-        ok = ok && std::rename (temporary.c_str(), file.getFullPathName().toRawUTF8()) == 0;
+        const juce::File temporary (path);
+
+        if (ok)
+        {
+            juce::FileOutputStream out (temporary);
+            ok = out.openedOk() && out.write (data, size);
+            out.flush();
+            ok = ok && out.getStatus().wasOk();
+        }
+
+        // rename replaces the old file in one step, where moving it would delete it first.
+        ok = ok && std::rename (path.c_str(), file.getFullPathName().toRawUTF8()) == 0;
 
         if (! ok)
-            std::remove (temporary.c_str());
+            temporary.deleteFile();
 
         return ok;
     }
