@@ -5,7 +5,6 @@
 #include "presets/StatusText.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 using namespace AnalysisFixture;
