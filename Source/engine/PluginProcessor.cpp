@@ -3,7 +3,6 @@
 #include "engine/parameters/ParameterLayout.h"
 #include "engine/dsp/SignalGuard.h"
 #include "engine/state/StateRestore.h"
-#include "engine/state/HostValueAnnouncer.h"
 
 namespace
 {
@@ -43,8 +42,6 @@ void Varnoktemp24AudioProcessor::prepareToPlay (double sampleRate, int samplesPe
     smoothers.reset (sampleRate);
     chain.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), 2 });
     scopeFeed.prepare (sampleRate, samplesPerBlock);
-
-    announceParameterValuesToHost (*this);
 }
 
 void Varnoktemp24AudioProcessor::releaseResources()
@@ -150,7 +147,6 @@ void Varnoktemp24AudioProcessor::setStateInformation (const void* data, int size
     // Host-supplied bytes may be damaged; the check keeps them away from the framework's
     // trusting reader and leaves the parameters alone unless the whole block is sound.
     restoreParameterState (apvts, data, sizeInBytes);
-    announceParameterValuesToHost (*this);
 }
 
 bool Varnoktemp24AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -1,5 +1,4 @@
 #include "engine/PluginProcessor.h"
-#include "engine/state/HostValueAnnouncer.h"
 
 #include "PresetStore.h"
 
@@ -12,5 +11,4 @@ void Varnoktemp24AudioProcessor::loadPresetFile (const juce::File& file)
         return;
 
     presetFile = file;
-    announceParameterValuesToHost (*this);
 }

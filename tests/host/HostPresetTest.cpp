@@ -249,7 +249,7 @@ TEST (HostPresets, Lv2HostListsEveryFactoryPresetByName)
     for (const auto* name : factoryPresetNames)
         EXPECT_TRUE (names.contains (name)) << name << " is missing from " << names.joinIntoString (", ").toStdString();
 
-    // JUCE's own export of the plug-in's one program stays beside them.
+    // "Default" (every control at its default) stays beside them.
     EXPECT_TRUE (names.contains ("Default"));
     EXPECT_EQ (names.size(), (int) std::size (factoryPresetNames) + 1);
 }

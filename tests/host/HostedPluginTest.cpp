@@ -65,25 +65,27 @@ namespace
         return names;
     }
 
-    // Labels of the parameters an LV2 bundle declares, in the order of its description file.
-    juce::StringArray declaredLv2ParameterLabels (const juce::String& ttl)
+    // Names of the control inputs an LV2 bundle declares, in port order, without the host's
+    // bypass switch.
+    juce::StringArray declaredLv2ControlNames (const juce::String& ttl)
     {
-        juce::StringArray labels;
-        bool inParameter = false;
+        std::map<int, juce::String> byIndex;
 
-        for (auto line : juce::StringArray::fromLines (ttl))
+        for (auto port : juce::StringArray::fromTokens (ttl, "[]", ""))
         {
-            line = line.trim();
+            if (! port.contains ("lv2:InputPort , lv2:ControlPort") || port.contains ("lv2:designation lv2:enabled"))
+                continue;
 
-            if (line.isEmpty())
-                inParameter = false;
-            else if (line.startsWith ("a lv2:Parameter"))
-                inParameter = true;
-            else if (inParameter && line.startsWith ("rdfs:label \""))
-                labels.add (line.fromFirstOccurrenceOf ("\"", false, false).upToLastOccurrenceOf ("\"", false, false));
+            const auto index = port.fromFirstOccurrenceOf ("lv2:index ", false, false).getIntValue();
+            byIndex[index] = port.fromFirstOccurrenceOf ("lv2:name \"", false, false).upToFirstOccurrenceOf ("\"", false, false);
         }
 
-        return labels;
+        juce::StringArray names;
+
+        for (const auto& [index, name] : byIndex)
+            names.add (name);
+
+        return names;
     }
 
     void processSilence (juce::AudioPluginInstance& instance, int numSamples)
@@ -204,26 +206,15 @@ TEST_P (HostedPluginTest, HostSeesTheParametersByName)
     for (auto* p : params)
         EXPECT_TRUE (p->isAutomatable()) << p->getName (1024);
 
-    if (GetParam() == HostedFormat::vst3)
-    {
-        EXPECT_EQ (names, expected);
-        return;
-    }
-
-    // LV2 parameters are statements in a graph without an order, and the host lists them by
-    // URI: here the set is what counts, the declaration order is checked on the bundle itself.
-    auto sortedExpected = expected;
-    names.sort (false);
-    sortedExpected.sort (false);
-    EXPECT_EQ (names, sortedExpected);
+    EXPECT_EQ (names, expected);
 }
 
-TEST (HostedBundles, Lv2DescriptionDeclaresTheParametersInOrder)
+TEST (HostedBundles, Lv2DescriptionDeclaresTheParametersAsControlPortsInOrder)
 {
     const auto dsp = builtLv2Bundle().getChildFile ("dsp.ttl");
     ASSERT_TRUE (dsp.existsAsFile()) << dsp.getFullPathName();
 
-    EXPECT_EQ (declaredLv2ParameterLabels (dsp.loadFileAsString()),
+    EXPECT_EQ (declaredLv2ControlNames (dsp.loadFileAsString()),
                juce::StringArray (expectedParameterNames, numOwnParameters));
 }
 
@@ -296,10 +287,7 @@ TEST_P (HostedPluginTest, StateSurvivesARoundTripIntoAFreshInstance)
             EXPECT_NEAR (restored[name], value, 1.0e-4f) << name << " " << when;
     };
 
-    // The LV2 host learns the plug-in's values from the messages the plug-in sends while it
-    // runs, so only a VST3 host can show them before the next block.
-    if (GetParam() == HostedFormat::vst3)
-        expectSameValues ("right after the restore");
+    expectSameValues ("right after the restore");
 
     // Hosts restore a session and then play: the first blocks must not undo the restore.
     processSilence (*target, defaultBlock);

@@ -34,7 +34,7 @@ local function hostValue (id, plain)
     return plain
 end
 
-local labels = { width = "Width", output = "Output Gain" }
+local labels = { width = "Width", output = "Output Gain", midvol = "Mid Gain" }
 
 local function findControl (proc, label)
     local automatable = proc:to_automatable ()
@@ -55,13 +55,6 @@ local function calvetra ()
     return proc
 end
 
--- Ardour 7.3 keeps no value of its own for an LV2 patch property: it shows 0 until it sets one
--- itself, whatever the plug-in announces on its notify port and whatever a saved session holds.
--- For LV2 only the values Ardour set can be read back; the others are printed, not checked.
-local function hostKeepsPluginValues (when)
-    return format == "VST3" or when == "after setting"
-end
-
 local function expectValues (proc, when, width, output)
     for _, expected in ipairs ({ { "width", width }, { "output", output } }) do
         local id, plain = expected[1], expected[2]
@@ -71,10 +64,8 @@ local function expectValues (proc, when, width, output)
         else
             local seen = control:get_value ()
             local wanted = hostValue (id, plain)
-            local checked = hostKeepsPluginValues (when)
-            print (string.format ("value %s %s: %.6f (plug-in holds %.6f%s)", labels[id], when, seen, wanted,
-                                  checked and "" or "; not checked, see docs/hosts.md"))
-            if checked and math.abs (seen - wanted) > 1.0e-4 then
+            print (string.format ("value %s %s: %.6f (plug-in holds %.6f)", labels[id], when, seen, wanted))
+            if math.abs (seen - wanted) > 1.0e-4 then
                 fail (string.format ("host reads %s = %.6f %s, expected %.6f", labels[id], seen, when, wanted))
             end
         end
@@ -186,6 +177,16 @@ else
             fail ("Ardour could not load the preset " .. chosen)
         end
         ARDOUR.LuaAPI.usleep (300000)
+        -- The preset's values reach the host's own controls, not only the sound.
+        local mid = findControl (proc, labels.midvol)
+        if mid == nil then
+            fail ("no control labelled " .. labels.midvol)
+        else
+            print (string.format ("value %s after the preset: %.6f", labels.midvol, mid:get_value ()))
+            if math.abs (mid:get_value ()) > 1.0e-4 then
+                fail (string.format ("host reads %s = %.6f after loading %s, expected 0", labels.midvol, mid:get_value (), chosen))
+            end
+        end
         export ("preset")
     elseif step == "reload" then
         local proc = calvetra ()

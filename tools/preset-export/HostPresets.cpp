@@ -1,6 +1,7 @@
 #include "HostPresets.h"
 
 #include "engine/PluginProcessor.h"
+#include "lv2/Lv2PortLayout.h"
 
 namespace
 {
@@ -12,8 +13,40 @@ namespace
 
     juce::String stateProperty (const juce::String& pluginUri)
     {
-        // The property JUCE's LV2 wrapper reads the whole state from.
+        // The property the plug-in's LV2 wrapper reads the whole state from.
         return "<" + pluginUri + ":StateString>";
+    }
+
+    // What the manifest entry and the preset's own file both say of it.
+    juce::String presetHeading (const juce::String& pluginUri, const HostPreset& preset, const juce::String& fileName)
+    {
+        juce::String ttl;
+        ttl << "<" << HostPresets::lv2PresetUri (pluginUri, preset.name) << ">\n"
+            << "\ta pset:Preset ;\n"
+            << "\tlv2:appliesTo <" << pluginUri << "> ;\n"
+            << "\trdfs:label " << turtleString (preset.name) << " ;\n"
+            << "\trdfs:seeAlso <" << fileName << ">";
+        return ttl;
+    }
+
+    // A decimal Turtle reads as a number of the port's type.
+    juce::String turtleNumber (float value)
+    {
+        auto text = juce::String (value, 9, false);
+        return text.containsAnyOf (".eE") ? text : text + ".0";
+    }
+
+    HostPreset presetOf (Varnoktemp24AudioProcessor& processor, const juce::String& name)
+    {
+        HostPreset preset;
+        preset.name = name;
+        processor.getStateInformation (preset.state);
+
+        for (auto* p : processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+                preset.portValues.emplace_back (ranged->getParameterID(), Lv2PortLayout::portValueOf (*ranged));
+
+        return preset;
     }
 
     void writeChunkId (juce::MemoryOutputStream& out, const char* id)
@@ -33,10 +66,13 @@ namespace HostPresets
         if (processor.presetFile != file)
             return std::nullopt;
 
-        HostPreset preset;
-        preset.name = file.getFileNameWithoutExtension();
-        processor.getStateInformation (preset.state);
-        return preset;
+        return presetOf (processor, file.getFileNameWithoutExtension());
+    }
+
+    HostPreset defaultPreset (const juce::String& name)
+    {
+        Varnoktemp24AudioProcessor processor;
+        return presetOf (processor, name);
     }
 
     juce::String slugOf (const juce::String& name)
@@ -76,35 +112,29 @@ namespace HostPresets
                "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
                "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
                "\n"
-               "<"
-            << lv2PresetUri (pluginUri, preset.name) << ">\n"
-                                                        "\ta pset:Preset ;\n"
-                                                        "\tlv2:appliesTo <"
-            << pluginUri << "> ;\n"
-                            "\trdfs:label "
-            << turtleString (preset.name) << " ;\n"
-                                             "\trdfs:seeAlso <"
-            << fileName << "> ;\n"
-                           "\tstate:state [\n"
-                           "\t\t"
-            << stateProperty (pluginUri) << " " << turtleString (preset.state.toBase64Encoding()) << "\n"
-                                                                                                     "\t] .\n";
+            << presetHeading (pluginUri, preset, fileName) << " ;\n";
+
+        if (! preset.portValues.empty())
+        {
+            ttl << "\tlv2:port";
+
+            for (size_t i = 0; i < preset.portValues.size(); ++i)
+                ttl << (i == 0 ? " [\n" : " , [\n")
+                    << "\t\tlv2:symbol " << turtleString (preset.portValues[i].first) << " ;\n"
+                    << "\t\tpset:value " << turtleNumber (preset.portValues[i].second) << "\n\t]";
+
+            ttl << " ;\n";
+        }
+
+        ttl << "\tstate:state [\n"
+            << "\t\t" << stateProperty (pluginUri) << " " << turtleString (preset.state.toBase64Encoding()) << "\n"
+            << "\t] .\n";
         return ttl;
     }
 
     juce::String lv2ManifestEntry (const juce::String& pluginUri, const HostPreset& preset, const juce::String& fileName)
     {
-        juce::String ttl;
-        ttl << "<" << lv2PresetUri (pluginUri, preset.name) << ">\n"
-                                                               "\ta pset:Preset ;\n"
-                                                               "\tlv2:appliesTo <"
-            << pluginUri << "> ;\n"
-                            "\trdfs:label "
-            << turtleString (preset.name) << " ;\n"
-                                             "\trdfs:seeAlso <"
-            << fileName << "> .\n"
-                           "\n";
-        return ttl;
+        return presetHeading (pluginUri, preset, fileName) + " .\n\n";
     }
 
     juce::String vst3ComponentClassId()

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# lilv's own command-line tools, which only speak control ports: lv2apply renders a test file
+# with Width set by its port symbol, and the result must equal calvetra-render with the same
+# setting once the start-up glides have settled; lv2bench must load and run the plug-in.
+# Usage: lv2-tools.sh ARTEFACTS_DIR RENDER_TOOL WORK_DIR
+set -uo pipefail
+
+artefacts=$(realpath "$1")
+render=$2
+work=$3
+rm -rf "$work" && mkdir -p "$work/home"
+export HOME="$work/home"
+export LV2_PATH="$artefacts/LV2"
+# The plug-in opens no window here; no display name any server answers to.
+export DISPLAY=none
+uri=$(sed -n 's/^<\(http[^>]*\)>$/\1/p' "$LV2_PATH/Calvetra.lv2/manifest.ttl" | head -n 1)
+failures=0
+
+check() {
+    local text=$1
+    shift
+    if "$@"; then echo "ok   $text"; else echo "FAIL $text"; failures=$((failures + 1)); fi
+}
+
+# Two seconds of a different tone on each side, 32-bit float, so nothing is lost to rounding.
+sox -n -r 48000 -c 2 -b 32 -e floating-point "$work/in.wav" synth 2 sine 440 sine 1320 vol 0.5
+
+for setting in "width 0.5" "midside 1" "sidevol 1.6"; do
+    read -r symbol value <<< "$setting"
+    name="$symbol-$value"
+    timeout 120 lv2apply -i "$work/in.wav" -o "$work/$name.lv2.wav" -c "$symbol" "$value" "$uri" \
+        > "$work/$name.lv2apply.log" 2>&1
+    code=$?
+    check "lv2apply runs Calvetra with -c $symbol $value (exit $code)" test "$code" -eq 0
+    "$render" "$work/in.wav" "$work/$name.render.wav" --set "$symbol=$value" > "$work/$name.render.log" 2>&1 \
+        || { echo "FAIL calvetra-render --set $symbol=$value"; cat "$work/$name.render.log"; failures=$((failures + 1)); continue; }
+    # From 0.5 s on, when every glide of either run has ended.
+    report=$(python3 - "$work/$name.lv2.wav" "$work/$name.render.wav" <<'PY'
+import struct, sys
+
+def floats(path):
+    data = open(path, "rb").read()
+    pos, fmt, samples = 12, None, None
+    while pos + 8 <= len(data):
+        cid, size = data[pos:pos + 4], struct.unpack("<I", data[pos + 4:pos + 8])[0]
+        body = data[pos + 8:pos + 8 + size]
+        if cid == b"fmt ":
+            fmt = struct.unpack("<HHIIHH", body[:16])
+        elif cid == b"data":
+            samples = struct.unpack("<%df" % (len(body) // 4), body)
+        pos += 8 + size + (size & 1)
+    assert fmt is not None and fmt[5] == 32 and samples is not None, path
+    return samples
+
+a, b = floats(sys.argv[1]), floats(sys.argv[2])
+start = 2 * 24000
+n = min(len(a), len(b))
+diff = max(abs(x - y) for x, y in zip(a[start:n], b[start:n]))
+print("frames %d %d max-difference %.3g" % (len(a) // 2, len(b) // 2, diff))
+PY
+)
+    echo "     $setting: $report"
+    read -r _ framesA framesB _ diff <<< "$report"
+    check "lv2apply keeps the file's length ($framesA frames)" test "$framesA" = "$framesB"
+    check "lv2apply -c $symbol $value sounds as calvetra-render --set $symbol=$value (max difference $diff)" \
+        python3 -c "import sys; sys.exit(0 if float('$diff') <= 1e-6 else 1)"
+done
+
+timeout 120 lv2bench -n 48000 "$uri" > "$work/lv2bench.log" 2>&1
+code=$?
+cat "$work/lv2bench.log"
+check "lv2bench runs Calvetra (exit $code)" test "$code" -eq 0
+check "lv2bench reports a time for Calvetra" grep -qF "$uri" "$work/lv2bench.log"
+
+[[ $failures -eq 0 ]] && echo "lilv tool checks passed" || echo "$failures lilv tool check(s) failed"
+exit "$failures"
