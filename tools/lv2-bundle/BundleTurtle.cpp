@@ -1,20 +1,12 @@
 #include "BundleTurtle.h"
 
 #include "lv2/Lv2PortLayout.h"
+#include "lv2/TurtleText.h"
 
 namespace
 {
-    juce::String quoted (const juce::String& text)
-    {
-        return "\"" + text.replace ("\\", "\\\\").replace ("\"", "\\\"").replace ("\n", "\\n") + "\"";
-    }
-
-    // Always with a point or an exponent, so that every host reads a decimal, never an integer.
-    juce::String number (float value)
-    {
-        auto text = juce::String (value, 9, false);
-        return text.containsAnyOf (".eE") ? text : text + ".0";
-    }
+    using TurtleText::number;
+    using TurtleText::quoted;
 
     const char* const prefixes =
         "@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .\n"
@@ -73,6 +65,10 @@ namespace
 
         if (port.unit.isNotEmpty())
             ttl << " ;\n\t\tunits:unit units:" << port.unit;
+
+        // The frequency knobs sweep their range on a logarithmic scale; hosts' sliders should too.
+        if (port.unit == "hz")
+            ttl << " ;\n\t\tlv2:portProperty pprop:logarithmic";
 
         return ttl + "\n";
     }

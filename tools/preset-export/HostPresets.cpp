@@ -2,14 +2,12 @@
 
 #include "engine/PluginProcessor.h"
 #include "lv2/Lv2PortLayout.h"
+#include "lv2/TurtleText.h"
 
 namespace
 {
-    // Turtle string literal: quotes, backslashes and line ends escaped.
-    juce::String turtleString (const juce::String& text)
-    {
-        return "\"" + text.replace ("\\", "\\\\").replace ("\"", "\\\"").replace ("\n", "\\n").replace ("\r", "\\r") + "\"";
-    }
+    using TurtleText::number;
+    using TurtleText::quoted;
 
     juce::String stateProperty (const juce::String& pluginUri)
     {
@@ -24,16 +22,9 @@ namespace
         ttl << "<" << HostPresets::lv2PresetUri (pluginUri, preset.name) << ">\n"
             << "\ta pset:Preset ;\n"
             << "\tlv2:appliesTo <" << pluginUri << "> ;\n"
-            << "\trdfs:label " << turtleString (preset.name) << " ;\n"
+            << "\trdfs:label " << quoted (preset.name) << " ;\n"
             << "\trdfs:seeAlso <" << fileName << ">";
         return ttl;
-    }
-
-    // A decimal Turtle reads as a number of the port's type.
-    juce::String turtleNumber (float value)
-    {
-        auto text = juce::String (value, 9, false);
-        return text.containsAnyOf (".eE") ? text : text + ".0";
     }
 
     HostPreset presetOf (Varnoktemp24AudioProcessor& processor, const juce::String& name)
@@ -120,14 +111,14 @@ namespace HostPresets
 
             for (size_t i = 0; i < preset.portValues.size(); ++i)
                 ttl << (i == 0 ? " [\n" : " , [\n")
-                    << "\t\tlv2:symbol " << turtleString (preset.portValues[i].first) << " ;\n"
-                    << "\t\tpset:value " << turtleNumber (preset.portValues[i].second) << "\n\t]";
+                    << "\t\tlv2:symbol " << quoted (preset.portValues[i].first) << " ;\n"
+                    << "\t\tpset:value " << number (preset.portValues[i].second) << "\n\t]";
 
             ttl << " ;\n";
         }
 
         ttl << "\tstate:state [\n"
-            << "\t\t" << stateProperty (pluginUri) << " " << turtleString (preset.state.toBase64Encoding()) << "\n"
+            << "\t\t" << stateProperty (pluginUri) << " " << quoted (preset.state.toBase64Encoding()) << "\n"
             << "\t] .\n";
         return ttl;
     }

@@ -110,6 +110,8 @@ extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t 
         [] (const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write, LV2UI_Controller controller,
             LV2UI_Widget* widget, const LV2_Feature* const* features) -> LV2UI_Handle
         {
+            // Held across the construction, so this thread is the message thread throughout.
+            juce::SharedResourcePointer<HostDrivenMessageLoop> messageLoop;
             auto* plugin = static_cast<Lv2Plugin*> (const_cast<void*> (Lv2Features::find (features, LV2_INSTANCE_ACCESS_URI)));
             auto* parent = const_cast<void*> (Lv2Features::find (features, LV2_UI__parent));
 
@@ -132,7 +134,11 @@ extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t 
             *widget = ui->getWidget();
             return ui;
         },
-        [] (LV2UI_Handle h) { delete &uiOf (h); },
+        [] (LV2UI_Handle h)
+        {
+            juce::SharedResourcePointer<HostDrivenMessageLoop> messageLoop;
+            delete &uiOf (h);
+        },
         [] (LV2UI_Handle h, uint32_t port, uint32_t size, uint32_t format, const void* buffer)
         { uiOf (h).portEvent (port, size, format, buffer); },
         uiExtensionData

@@ -61,6 +61,10 @@ Lv2Ui::~Lv2Ui()
         plugin.getProcessor().editorBeingDeleted (editor.get());
         editor.reset();
     }
+
+    // The window goes while this thread is still the message thread: once the message loop
+    // member is gone, the plug-in's own thread dispatches again and must find no window.
+    removeFromDesktop();
 }
 
 void Lv2Ui::portEvent (uint32_t port, uint32_t bufferSize, uint32_t format, const void* buffer)
