@@ -11,12 +11,15 @@
 #include <lv2/options/options.h>
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
+#include <lv2/instance-access/instance-access.h>
+#include <lv2/ui/ui.h>
+
+#include <X11/Xlib.h>
 
 #include <dlfcn.h>
 
 #include <cmath>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -48,18 +51,21 @@ namespace
 
         static PortTable read()
         {
-            const auto ttl = builtLv2Bundle().getChildFile ("dsp.ttl").loadFileAsString().toStdString();
+            const auto ttl = builtLv2Bundle().getChildFile ("dsp.ttl").loadFileAsString();
             PortTable table;
-            const std::regex port (R"(lv2:index (\d+) ;\s*lv2:symbol "([^"]+)"(?: ;\s*lv2:name "[^"]*" ;\s*lv2:default ([-0-9.eE+]+))?)");
 
-            for (std::sregex_iterator it (ttl.begin(), ttl.end(), port), end; it != end; ++it)
+            // One port a block between brackets.
+            for (const auto& block : juce::StringArray::fromTokens (ttl, "[]", ""))
             {
-                const auto symbol = (*it)[2].str();
-                table.index[symbol] = (uint32_t) std::stoul ((*it)[1].str());
+                if (! block.contains ("lv2:index ") || ! block.contains ("lv2:symbol \""))
+                    continue;
+
+                const auto symbol = block.fromFirstOccurrenceOf ("lv2:symbol \"", false, false).upToFirstOccurrenceOf ("\"", false, false).toStdString();
+                table.index[symbol] = (uint32_t) block.fromFirstOccurrenceOf ("lv2:index ", false, false).getIntValue();
                 table.count = std::max (table.count, table.index[symbol] + 1);
 
-                if ((*it)[3].matched)
-                    table.defaults[symbol] = std::stof ((*it)[3].str());
+                if (block.contains ("lv2:default "))
+                    table.defaults[symbol] = block.fromFirstOccurrenceOf ("lv2:default ", false, false).getFloatValue();
             }
 
             return table;
@@ -75,8 +81,13 @@ namespace
             handle = dlopen (path.toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
 
             if (handle != nullptr)
+            {
                 if (auto* entry = reinterpret_cast<LV2_Descriptor_Function> (dlsym (handle, "lv2_descriptor")))
                     descriptor = entry (0);
+
+                if (auto* entry = reinterpret_cast<LV2UI_DescriptorFunction> (dlsym (handle, "lv2ui_descriptor")))
+                    uiDescriptor = entry (0);
+            }
         }
 
         ~Library()
@@ -86,6 +97,7 @@ namespace
         }
 
         const LV2_Descriptor* descriptor = nullptr;
+        const LV2UI_Descriptor* uiDescriptor = nullptr;
 
     private:
         void* handle = nullptr;
@@ -365,11 +377,107 @@ TEST_F (Lv2Wrapper, StateRoundTripsIntoAFreshInstance)
 
     Instance target (library, ports, mapOnly);
     ASSERT_TRUE (target.ok());
+    target.run (4, 512);
     restore (target, state);
 
-    // Same settings, same signal from the start: the same sound once both have settled.
+    // Same settings, the same signal: the same sound once both have settled.
     const auto a = source.run (60, 512);
     const auto b = target.run (60, 512);
     EXPECT_LT (maxDifference (a[0], b[0]), 1.0e-4f);
     EXPECT_LT (maxDifference (a[1], b[1]), 1.0e-4f);
+}
+
+// What a host hears from the window through its write function.
+struct HostSide
+{
+    std::map<uint32_t, float> written;
+
+    static void write (LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer)
+    {
+        if (protocol == 0 && size == sizeof (float))
+            static_cast<HostSide*> (controller)->written[port] = *static_cast<const float*> (buffer);
+    }
+};
+
+TEST_F (Lv2Wrapper, WindowOpensAndClosesAgainAndAgainWhileAudioRuns)
+{
+    ASSERT_NE (library.uiDescriptor, nullptr) << "no lv2ui_descriptor in the bundle's library";
+
+    auto* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr) << "the window test needs an X server";
+
+    // A host's toolkit has made these window-manager names known to the server long before it
+    // opens a plug-in's window; a bare X server knows none of them.
+    for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+                        "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+        XInternAtom (display, name, False);
+
+    const auto parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 400, 400, 0, 0, 0);
+    XMapWindow (display, parent);
+    XFlush (display);
+
+    Instance instance (library, ports, mapOnly);
+    ASSERT_TRUE (instance.ok());
+    instance.run (2, 512);
+
+    HostSide host;
+    LV2_Feature parentFeature { LV2_UI__parent, reinterpret_cast<void*> (parent) };
+    LV2_Feature instanceFeature { LV2_INSTANCE_ACCESS_URI, instance.get() };
+    const LV2_Feature* features[] { &mapFeature, &parentFeature, &instanceFeature, nullptr };
+    const auto* ui = library.uiDescriptor;
+    const auto uri = expectedLv2Uri();
+    const auto bundle = builtLv2Bundle().getFullPathName();
+
+    for (int round = 0; round < 10; ++round)
+    {
+        host.written.clear();
+        LV2UI_Widget widget = nullptr;
+        auto* handle = ui->instantiate (ui, uri.toRawUTF8(), bundle.toRawUTF8(), HostSide::write, &host, &widget, features);
+        ASSERT_NE (handle, nullptr) << "round " << round;
+        EXPECT_NE (widget, nullptr) << "round " << round;
+
+        auto* idle = static_cast<const LV2UI_Idle_Interface*> (ui->extension_data (LV2_UI__idleInterface));
+        ASSERT_NE (idle, nullptr);
+
+        // The host reports what its ports hold; the window then tells it whatever else it
+        // cannot know, and only that.
+        const float hostWidth = 1.0f;
+        ui->port_event (handle, ports.index.at ("width"), sizeof (float), 0, &hostWidth);
+
+        for (int tick = 0; tick < 5; ++tick)
+        {
+            EXPECT_EQ (idle->idle (handle), 0);
+            instance.run (1, 512);
+            juce::Thread::sleep (5);
+        }
+
+        if (round == 0)
+        {
+            EXPECT_EQ (host.written.size(), (size_t) 41) << "every value but the one the host reported";
+            EXPECT_EQ (host.written.count (ports.index.at ("width")), 0u);
+            EXPECT_FLOAT_EQ (host.written[ports.index.at ("output")], 1.0f);
+        }
+
+        // The plug-in moves a value itself (the linked right filter follows the left one on
+        // the audio thread): the window passes it on to the host's port.
+        host.written.clear();
+        instance.control ("linkf") = 1.0f;
+        instance.control ("leftphase") = 1000.0f + 100.0f * (float) round;
+        instance.run (2, 512);
+
+        for (int tick = 0; tick < 5; ++tick)
+        {
+            idle->idle (handle);
+            juce::Thread::sleep (5);
+        }
+
+        EXPECT_NEAR (host.written[ports.index.at ("rightphase")], 1000.0f + 100.0f * (float) round, 0.5f) << "round " << round;
+        instance.control ("linkf") = 0.0f;
+
+        ui->cleanup (handle);
+        instance.run (2, 512);
+    }
+
+    XDestroyWindow (display, parent);
+    XCloseDisplay (display);
 }

@@ -115,8 +115,10 @@ extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t 
             auto* plugin = static_cast<Lv2Plugin*> (const_cast<void*> (Lv2Features::find (features, LV2_INSTANCE_ACCESS_URI)));
             auto* parent = const_cast<void*> (Lv2Features::find (features, LV2_UI__parent));
 
-            // The window draws what the running instance measures, inside the host's window.
-            if (plugin == nullptr || parent == nullptr || widget == nullptr)
+            // The window draws what the running instance measures, inside the host's window; an
+            // instance has one window at a time.
+            if (plugin == nullptr || parent == nullptr || widget == nullptr
+                || plugin->getProcessor().getActiveEditor() != nullptr)
                 return nullptr;
 
             if (const auto* map = static_cast<const LV2_URID_Map*> (Lv2Features::find (features, LV2_URID__map)))
