@@ -34,8 +34,8 @@ namespace Lv2PortLayout
     enum class ControlKind
     {
         continuous,
-        toggle,     // an on/off switch: integer 0..1
-        choice      // a whole number with a name for each value
+        toggle, // an on/off switch: integer 0..1
+        choice  // a whole number with a name for each value
     };
 
     struct ScalePoint
@@ -51,7 +51,7 @@ namespace Lv2PortLayout
         juce::String symbol, name;
         float minimum = 0.0f, maximum = 1.0f, defaultValue = 0.0f;
         ControlKind kind = ControlKind::continuous;
-        juce::String unit;                  // "ms", "hz" or empty (the LV2 units vocabulary)
+        juce::String unit; // "ms", "hz" or empty (the LV2 units vocabulary)
         std::vector<ScalePoint> scalePoints;
     };
 

@@ -30,15 +30,14 @@ namespace
     struct UridMap
     {
         std::vector<std::string> uris;
-        LV2_URID_Map feature { this, [] (LV2_URID_Map_Handle h, const char* uri) -> LV2_URID
-                               {
-                                   auto& self = *static_cast<UridMap*> (h);
-                                   for (size_t i = 0; i < self.uris.size(); ++i)
-                                       if (self.uris[i] == uri)
-                                           return (LV2_URID) i + 1;
-                                   self.uris.emplace_back (uri);
-                                   return (LV2_URID) self.uris.size();
-                               } };
+        LV2_URID_Map feature { this, [] (LV2_URID_Map_Handle h, const char* uri) -> LV2_URID {
+                                  auto& self = *static_cast<UridMap*> (h);
+                                  for (size_t i = 0; i < self.uris.size(); ++i)
+                                      if (self.uris[i] == uri)
+                                          return (LV2_URID) i + 1;
+                                  self.uris.emplace_back (uri);
+                                  return (LV2_URID) self.uris.size();
+                              } };
         LV2_URID map (const char* uri) { return feature.map (this, uri); }
     };
 
@@ -77,7 +76,7 @@ namespace
     public:
         Library()
         {
-            const auto path = builtLv2Bundle().getChildFile ("Calvetra.so").getFullPathName();
+            const auto path = builtLv2Bundle().getChildFile ("libCalvetra.so").getFullPathName();
             handle = dlopen (path.toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
 
             if (handle != nullptr)
@@ -108,7 +107,9 @@ namespace
     {
     public:
         Instance (const Library& library, const PortTable& ports, const LV2_Feature* const* features)
-            : lib (library), table (ports), controls (ports.count, 0.0f)
+            : lib (library),
+              table (ports),
+              controls (ports.count, 0.0f)
         {
             for (const auto& [symbol, value] : table.defaults)
                 controls[table.index.at (symbol)] = value;

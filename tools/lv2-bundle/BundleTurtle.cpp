@@ -148,7 +148,8 @@ namespace BundleTurtle
             << audioPort (Lv2PortLayout::audioOutRight, false, false);
 
         for (const auto& port : controls)
-            ttl << "\t] , [\n" << controlPort (port);
+            ttl << "\t] , [\n"
+                << controlPort (port);
 
         ttl << "\t] , [\n"
             << "\t\ta lv2:OutputPort , lv2:ControlPort ;\n"

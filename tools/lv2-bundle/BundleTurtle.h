@@ -9,7 +9,7 @@
 struct BundleInfo
 {
     juce::String pluginUri;
-    juce::String binaryName;        // the library's file name inside the bundle, e.g. "Calvetra.so"
+    juce::String binaryName; // the library's file name inside the bundle, e.g. "Calvetra.so"
     juce::String name, maker, homepage, email, version;
 };
 

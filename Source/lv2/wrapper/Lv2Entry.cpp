@@ -17,10 +17,8 @@ namespace
     const void* pluginExtensionData (const char* uri)
     {
         static const LV2_State_Interface state {
-            [] (LV2_Handle h, LV2_State_Store_Function store, LV2_State_Handle sh, uint32_t, const LV2_Feature* const*)
-            { return pluginOf (h).store (store, sh); },
-            [] (LV2_Handle h, LV2_State_Retrieve_Function retrieve, LV2_State_Handle sh, uint32_t, const LV2_Feature* const*)
-            { return pluginOf (h).retrieve (retrieve, sh); }
+            [] (LV2_Handle h, LV2_State_Store_Function store, LV2_State_Handle sh, uint32_t, const LV2_Feature* const*) { return pluginOf (h).store (store, sh); },
+            [] (LV2_Handle h, LV2_State_Retrieve_Function retrieve, LV2_State_Handle sh, uint32_t, const LV2_Feature* const*) { return pluginOf (h).retrieve (retrieve, sh); }
         };
 
         return std::strcmp (uri, LV2_STATE__interface) == 0 ? &state : nullptr;
@@ -63,8 +61,7 @@ namespace
     const void* uiExtensionData (const char* uri)
     {
         static const LV2UI_Idle_Interface idle { [] (LV2UI_Handle h) { return uiOf (h).idle(); } };
-        static const LV2UI_Resize resize { nullptr, [] (LV2UI_Feature_Handle h, int width, int height)
-                                           { return uiOf (h).hostResized (width, height); } };
+        static const LV2UI_Resize resize { nullptr, [] (LV2UI_Feature_Handle h, int width, int height) { return uiOf (h).hostResized (width, height); } };
         static const LV2_Options_Interface options { UiOptions::get, UiOptions::set };
 
         if (std::strcmp (uri, LV2_UI__idleInterface) == 0)
@@ -90,8 +87,7 @@ extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t inde
 {
     static const LV2_Descriptor descriptor {
         CALVETRA_LV2_URI,
-        [] (const LV2_Descriptor*, double sampleRate, const char*, const LV2_Feature* const* features) -> LV2_Handle
-        { return new Lv2Plugin (sampleRate, features); },
+        [] (const LV2_Descriptor*, double sampleRate, const char*, const LV2_Feature* const* features) -> LV2_Handle { return new Lv2Plugin (sampleRate, features); },
         [] (LV2_Handle h, uint32_t port, void* data) { pluginOf (h).connectPort (port, data); },
         [] (LV2_Handle h) { pluginOf (h).activate(); },
         [] (LV2_Handle h, uint32_t numSamples) { pluginOf (h).run (numSamples); },
@@ -108,8 +104,7 @@ extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t 
     static const LV2UI_Descriptor descriptor {
         uiUri().toRawUTF8(),
         [] (const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write, LV2UI_Controller controller,
-            LV2UI_Widget* widget, const LV2_Feature* const* features) -> LV2UI_Handle
-        {
+            LV2UI_Widget* widget, const LV2_Feature* const* features) -> LV2UI_Handle {
             // Held across the construction, so this thread is the message thread throughout.
             juce::SharedResourcePointer<HostDrivenMessageLoop> messageLoop;
             auto* plugin = static_cast<Lv2Plugin*> (const_cast<void*> (Lv2Features::find (features, LV2_INSTANCE_ACCESS_URI)));
@@ -136,13 +131,11 @@ extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t 
             *widget = ui->getWidget();
             return ui;
         },
-        [] (LV2UI_Handle h)
-        {
+        [] (LV2UI_Handle h) {
             juce::SharedResourcePointer<HostDrivenMessageLoop> messageLoop;
             delete &uiOf (h);
         },
-        [] (LV2UI_Handle h, uint32_t port, uint32_t size, uint32_t format, const void* buffer)
-        { uiOf (h).portEvent (port, size, format, buffer); },
+        [] (LV2UI_Handle h, uint32_t port, uint32_t size, uint32_t format, const void* buffer) { uiOf (h).portEvent (port, size, format, buffer); },
         uiExtensionData
     };
 

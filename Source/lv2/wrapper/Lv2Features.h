@@ -47,10 +47,34 @@ namespace Lv2Features
             if (o->key != key || o->value == nullptr)
                 continue;
 
-            if (o->type == intType && o->size == sizeof (int32_t))    { int32_t v; std::memcpy (&v, o->value, sizeof v); result = (Number) v; return true; }
-            if (o->type == longType && o->size == sizeof (int64_t))   { int64_t v; std::memcpy (&v, o->value, sizeof v); result = (Number) v; return true; }
-            if (o->type == floatType && o->size == sizeof (float))    { float v;   std::memcpy (&v, o->value, sizeof v); result = (Number) v; return true; }
-            if (o->type == doubleType && o->size == sizeof (double))  { double v;  std::memcpy (&v, o->value, sizeof v); result = (Number) v; return true; }
+            if (o->type == intType && o->size == sizeof (int32_t))
+            {
+                int32_t v;
+                std::memcpy (&v, o->value, sizeof v);
+                result = (Number) v;
+                return true;
+            }
+            if (o->type == longType && o->size == sizeof (int64_t))
+            {
+                int64_t v;
+                std::memcpy (&v, o->value, sizeof v);
+                result = (Number) v;
+                return true;
+            }
+            if (o->type == floatType && o->size == sizeof (float))
+            {
+                float v;
+                std::memcpy (&v, o->value, sizeof v);
+                result = (Number) v;
+                return true;
+            }
+            if (o->type == doubleType && o->size == sizeof (double))
+            {
+                double v;
+                std::memcpy (&v, o->value, sizeof v);
+                result = (Number) v;
+                return true;
+            }
         }
 
         return false;

@@ -9,7 +9,8 @@ namespace juce
     bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
-PluginMessageThread::PluginMessageThread() : juce::Thread ("Calvetra messages")
+PluginMessageThread::PluginMessageThread()
+    : juce::Thread ("Calvetra messages")
 {
     start();
 }

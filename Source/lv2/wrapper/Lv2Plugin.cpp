@@ -7,7 +7,6 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>
 
-
 namespace
 {
     constexpr int fallbackMaxBlockSize = 4096;
@@ -96,9 +95,9 @@ void Lv2Plugin::connectPort (uint32_t port, void* data)
 
     switch (port)
     {
-        case Lv2PortLayout::audioInLeft:   audioIn[0] = static_cast<const float*> (data); return;
-        case Lv2PortLayout::audioInRight:  audioIn[1] = static_cast<const float*> (data); return;
-        case Lv2PortLayout::audioOutLeft:  audioOut[0] = static_cast<float*> (data); return;
+        case Lv2PortLayout::audioInLeft: audioIn[0] = static_cast<const float*> (data); return;
+        case Lv2PortLayout::audioInRight: audioIn[1] = static_cast<const float*> (data); return;
+        case Lv2PortLayout::audioOutLeft: audioOut[0] = static_cast<float*> (data); return;
         case Lv2PortLayout::audioOutRight: audioOut[1] = static_cast<float*> (data); return;
         default: break;
     }
@@ -207,7 +206,7 @@ LV2_State_Status Lv2Plugin::retrieve (LV2_State_Retrieve_Function retrieveFn, LV
     {
         // Earlier versions listed one built-in program, which changes no setting.
         return retrieveFn (handle, programUrid, &size, &type, &flags) != nullptr ? LV2_STATE_SUCCESS
-                                                                                : LV2_STATE_ERR_NO_PROPERTY;
+                                                                                 : LV2_STATE_ERR_NO_PROPERTY;
     }
 
     if (type != atomStringUrid)

@@ -67,8 +67,8 @@ private:
     const HostLinks links;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 
-    std::vector<float> hostValues;      // what the host's control ports hold, as far as we know
-    std::vector<float> seenValues;      // the parameters' values at the last idle call
+    std::vector<float> hostValues; // what the host's control ports hold, as far as we know
+    std::vector<float> seenValues; // the parameters' values at the last idle call
     bool hostRequestedResize = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lv2Ui)
