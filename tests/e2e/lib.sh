@@ -235,10 +235,11 @@ e2e_start_app()
 
 e2e_app_exited() { ! e2e_alive "$E2E_APP_PID"; }
 
+# e2e_wait_window [NAME_PATTERN]: the first visible window so named (the app's by default).
 e2e_wait_window()
 {
     local ids
-    ids=$(timeout "$E2E_TIMEOUT" xdotool search --sync --onlyvisible --name '^Calvetra$' 2> /dev/null) || return 1
+    ids=$(timeout "$E2E_TIMEOUT" xdotool search --sync --onlyvisible --name "${1:-^Calvetra\$}" 2> /dev/null) || return 1
     E2E_WINDOW=$(head -n 1 <<< "$ids")
     [[ -n "$E2E_WINDOW" ]]
 }

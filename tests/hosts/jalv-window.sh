@@ -33,16 +33,9 @@ startJalv()
     stdbuf -oL jalv.gtk3 "$@" "$uri" > "$E2E_DIR/$log.log" 2>&1 < /dev/null &
     E2E_APP_PID=$!
     E2E_PIDS+=("$E2E_APP_PID")
-    e2e_step "jalv.gtk3 $* shows a window" jalvWindow
+    # jalv names its window after the plug-in, and the preset it loaded.
+    e2e_step "jalv.gtk3 $* shows a window" e2e_wait_window '^Calvetra( - .*)?$'
     sleep 6
-}
-# jalv names its window after the plug-in, and the preset it loaded.
-jalvWindow()
-{
-    local ids
-    ids=$(timeout "$E2E_TIMEOUT" xdotool search --sync --onlyvisible --name '^Calvetra( - .*)?$' 2> /dev/null) || return 1
-    E2E_WINDOW=$(head -n 1 <<< "$ids")
-    [[ -n "$E2E_WINDOW" ]]
 }
 
 stopJalv()

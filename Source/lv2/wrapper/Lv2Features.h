@@ -1,5 +1,6 @@
 #pragma once
 
+#include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
 #include <lv2/urid/urid.h>
@@ -29,6 +30,19 @@ namespace Lv2Features
         return false;
     }
 
+    /** The option's value when it is stored as the given type. */
+    template <typename Stored, typename Number>
+    bool readOption (const LV2_Options_Option& option, LV2_URID type, Number& result)
+    {
+        if (option.type != type || option.size != sizeof (Stored))
+            return false;
+
+        Stored value;
+        std::memcpy (&value, option.value, sizeof value);
+        result = (Number) value;
+        return true;
+    }
+
     /** A whole-number or float option the host passed at instantiation, if any. */
     template <typename Number>
     bool findNumericOption (const LV2_Options_Option* options, const LV2_URID_Map* map, const char* keyUri, Number& result)
@@ -36,46 +50,15 @@ namespace Lv2Features
         if (options == nullptr || map == nullptr)
             return false;
 
-        const auto key = map->map (map->handle, keyUri);
-        const auto intType = map->map (map->handle, "http://lv2plug.in/ns/ext/atom#Int");
-        const auto longType = map->map (map->handle, "http://lv2plug.in/ns/ext/atom#Long");
-        const auto floatType = map->map (map->handle, "http://lv2plug.in/ns/ext/atom#Float");
-        const auto doubleType = map->map (map->handle, "http://lv2plug.in/ns/ext/atom#Double");
+        const auto urid = [map] (const char* uri) { return map->map (map->handle, uri); };
+        const auto key = urid (keyUri);
 
         for (auto* o = options; o->key != 0 || o->value != nullptr; ++o)
-        {
-            if (o->key != key || o->value == nullptr)
-                continue;
-
-            if (o->type == intType && o->size == sizeof (int32_t))
-            {
-                int32_t v;
-                std::memcpy (&v, o->value, sizeof v);
-                result = (Number) v;
-                return true;
-            }
-            if (o->type == longType && o->size == sizeof (int64_t))
-            {
-                int64_t v;
-                std::memcpy (&v, o->value, sizeof v);
-                result = (Number) v;
-                return true;
-            }
-            if (o->type == floatType && o->size == sizeof (float))
-            {
-                float v;
-                std::memcpy (&v, o->value, sizeof v);
-                result = (Number) v;
-                return true;
-            }
-            if (o->type == doubleType && o->size == sizeof (double))
-            {
-                double v;
-                std::memcpy (&v, o->value, sizeof v);
-                result = (Number) v;
-                return true;
-            }
-        }
+            if (o->key == key && o->value != nullptr)
+                return readOption<int32_t> (*o, urid (LV2_ATOM__Int), result)
+                       || readOption<int64_t> (*o, urid (LV2_ATOM__Long), result)
+                       || readOption<float> (*o, urid (LV2_ATOM__Float), result)
+                       || readOption<double> (*o, urid (LV2_ATOM__Double), result);
 
         return false;
     }
