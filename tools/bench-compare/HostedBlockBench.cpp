@@ -89,9 +89,16 @@ namespace HostedBench
             if (parameter == nullptr)
                 return instance.getName() + " has no parameter " + s.id;
 
-            parameter->setValueNotifyingHost (parameter->getValueForText (juce::String (s.value)));
+            // A menu of named entries (an LV2 enumeration) speaks in its labels; ours number their
+            // entries from 0, so the value is the entry's place in the menu.
+            const auto entries = parameter->getAllValueStrings().size();
+            const auto isMenu = entries > 1;
 
-            const auto seen = valueOfText (parameter->getText (parameter->getValue(), 64));
+            parameter->setValueNotifyingHost (isMenu ? s.value / (float) (entries - 1)
+                                                     : parameter->getValueForText (juce::String (s.value)));
+
+            const auto seen = isMenu ? (float) juce::roundToInt (parameter->getValue() * (float) (entries - 1))
+                                     : valueOfText (parameter->getText (parameter->getValue(), 64));
 
             if (std::abs (seen - s.value) > 0.001f * juce::jmax (1.0f, std::abs (s.value)))
                 return instance.getName() + ": " + s.id + " set to " + juce::String (s.value)
