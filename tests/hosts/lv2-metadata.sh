@@ -37,6 +37,10 @@ check "no empty foaf:homepage or foaf:mbox" eval '! grep -hE "foaf:(homepage|mbo
 check "every foaf:mbox is a mailto: URI" eval '! grep -hE "foaf:mbox <" "$bundle"/*.ttl | grep -v "<mailto:"'
 check "the manifest exports at least one preset" grep -q 'a pset:Preset' "$bundle/manifest.ttl"
 check "every exported preset has a name" eval '! grep -A3 "a pset:Preset" "$bundle/manifest.ttl" | grep -q "rdfs:label \"\""'
+# Hosts that only know control ports take a preset's values from its port list.
+for file in "$bundle"/preset-*.ttl; do
+    check "$(basename "$file") sets all 42 control ports" test "$(grep -c 'lv2:symbol "' "$file")" -eq 42
+done
 
 export LV2_PATH="$HOME/.lv2"
 check "lv2ls lists the plug-in" eval 'lv2ls | grep -qxF "$uri"'
