@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -74,25 +75,94 @@ void HalfBandStage::reset() noexcept
         std::fill (buffer->begin(), buffer->end(), 0.0f);
 }
 
-// sums[i] = sum over j of taps[j] (b[i + M - 1 + j] + b[i + M - j]): the filtered branch, whose
-// inputs are the newest 2 M samples. Tap by tap over the whole block, so the inner loop is a
-// plain vector loop.
+// Eight-lane values pass only between inlined functions, so no call ever uses the wider ABI.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace
+{
+    // sums[i] = sum over j of taps[j] (b[i + M - 1 + j] + b[i + M - j]): the filtered branch,
+    // whose inputs are the newest 2 M samples.
+    using Lanes = float __attribute__ ((vector_size (8 * sizeof (float))));
+
+    __attribute__ ((always_inline)) inline Lanes load (const float* p) noexcept
+    {
+        Lanes v;
+        std::memcpy (&v, p, sizeof (v));
+        return v;
+    }
+
+    // Thirty-two outputs at a time with their sums held in registers over all the taps, rather
+    // than written back after each tap: that write-back was what bounded the loop.
+    template <int variant = 0>
+    __attribute__ ((always_inline)) inline void sumFoldedPairsPortable (const float* buffer, const float* taps, int tapPairs, float* out, int n) noexcept
+    {
+        int i = 0;
+
+        for (; i + 32 <= n; i += 32)
+        {
+            Lanes s0 {}, s1 {}, s2 {}, s3 {};
+
+            for (int j = 1; j <= tapPairs; ++j)
+            {
+                const auto c = taps[j - 1];
+                const auto* newer = buffer + tapPairs - 1 + j + i;
+                const auto* older = buffer + tapPairs - j + i;
+
+                s0 += c * (load (newer) + load (older));
+                s1 += c * (load (newer + 8) + load (older + 8));
+                s2 += c * (load (newer + 16) + load (older + 16));
+                s3 += c * (load (newer + 24) + load (older + 24));
+            }
+
+            std::memcpy (out + i, &s0, sizeof (s0));
+            std::memcpy (out + i + 8, &s1, sizeof (s1));
+            std::memcpy (out + i + 16, &s2, sizeof (s2));
+            std::memcpy (out + i + 24, &s3, sizeof (s3));
+        }
+
+        for (; i < n; ++i)
+        {
+            float sum = 0.0f;
+
+            for (int j = 1; j <= tapPairs; ++j)
+                sum += taps[j - 1] * (buffer[tapPairs - 1 + j + i] + buffer[tapPairs - j + i]);
+
+            out[i] = sum;
+        }
+    }
+
+    void sumFoldedPairsBaseline (const float* buffer, const float* taps, int tapPairs, float* out, int n) noexcept
+    {
+        sumFoldedPairsPortable (buffer, taps, tapPairs, out, n);
+    }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+    // The same loop in eight lanes with fused multiply-adds, where the processor has them: this
+    // loop is nearly all of the oversampler's cost.
+    __attribute__ ((target ("avx2,fma")))
+    void sumFoldedPairsWide (const float* buffer, const float* taps, int tapPairs, float* out, int n) noexcept
+    {
+        sumFoldedPairsPortable<1> (buffer, taps, tapPairs, out, n);
+    }
+
+    using SumFunction = void (*) (const float*, const float*, int, float*, int) noexcept;
+
+    // Chosen once, while the library loads (hence the explicit init the builtins then need).
+    const SumFunction sumFoldedPairs = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? sumFoldedPairsWide
+                                                                                 : sumFoldedPairsBaseline;
+    }();
+#else
+    const auto sumFoldedPairs = sumFoldedPairsBaseline;
+#endif
+}
+
 void HalfBandStage::filter (const float* buffer, int n) noexcept
 {
-    const auto* taps = (buffer == upInput.data() ? upTaps : downTaps).data();
-    auto* __restrict out = sums.data();
-
-    std::fill (out, out + n, 0.0f);
-
-    for (int j = 1; j <= tapPairs; ++j)
-    {
-        const auto c = taps[j - 1];
-        const auto* __restrict newer = buffer + tapPairs - 1 + j;
-        const auto* __restrict older = buffer + tapPairs - j;
-
-        for (int i = 0; i < n; ++i)
-            out[i] += c * (newer[i] + older[i]);
-    }
+    const auto& taps = buffer == upInput.data() ? upTaps : downTaps;
+    sumFoldedPairs (buffer, taps.data(), tapPairs, sums.data(), n);
 }
 
 void HalfBandStage::keepHistory (std::vector<float>& buffer, int n) noexcept
