@@ -195,8 +195,19 @@ void StereoChain::runChain (juce::AudioBuffer<float>& buffer, int numInputChanne
         if (quality != SaturationQuality::standard)
         {
             // Always through the filters, so the delay never depends on the curves or amounts.
-            oversamplers[0].process (mid, n, quality, midCurve, saturateMid);
-            oversamplers[1].process (side, n, quality, sideCurve, saturateSide);
+            // Bit reduction is a lo-fi effect defined by its levels at the host's rate: it runs
+            // after the filters, where its output still lands on those levels.
+            const auto midAfter = c.midCurve == SaturationCurve::bitReduction;
+            const auto sideAfter = c.sideCurve == SaturationCurve::bitReduction;
+
+            oversamplers[0].process (mid, n, quality, midCurve, saturateMid && ! midAfter);
+            oversamplers[1].process (side, n, quality, sideCurve, saturateSide && ! sideAfter);
+
+            if (midAfter)
+                midCurve.process (mid, n);
+
+            if (sideAfter)
+                sideCurve.process (side, n);
         }
         else
         {
