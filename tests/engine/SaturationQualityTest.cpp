@@ -259,3 +259,101 @@ TEST (SaturationQuality, AliasingFallsAtLeastThirtyDecibelsAtFourTimes)
     EXPECT_NEAR (before, -14.0, 2.0);
     EXPECT_LE (after, before - 30.0) << "standard " << before << " dB, 4x " << after << " dB";
 }
+
+#include "engine/state/SaturationQualityState.h"
+#include "engine/state/StateBlockValidator.h"
+
+namespace
+{
+    juce::MemoryBlock stateOf (Varnoktemp24AudioProcessor& p)
+    {
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        return block;
+    }
+
+    juce::MemoryBlock blockOf (const juce::ValueTree& tree)
+    {
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream stream (block, false);
+        tree.writeToStream (stream);
+        stream.flush();
+        return block;
+    }
+}
+
+TEST (SaturationQuality, SavedStateKeepsTheQualityAndTheStandardStateItsBytes)
+{
+    Varnoktemp24AudioProcessor fresh, changed;
+    test::setParameter (changed, ParamID::width, 1.5f);
+    const auto parametersOnly = blockOf (changed.apvts.copyState());
+
+    // Standard writes nothing new: the default state, and any standard state, as before.
+    EXPECT_EQ (stateOf (fresh), blockOf (fresh.apvts.copyState()));
+    changed.setSaturationQuality (SaturationQuality::eightTimes);
+    changed.setSaturationQuality (SaturationQuality::standard);
+    EXPECT_EQ (stateOf (changed), parametersOnly);
+
+    // Each quality survives a round trip into a fresh instance, which reports its latency, and
+    // the parameters come along as before.
+    for (const auto quality : allSaturationQualities)
+    {
+        changed.setSaturationQuality (quality);
+        const auto saved = stateOf (changed);
+        EXPECT_EQ (checkStateBlock (saved.getData(), saved.getSize()), StateBlockVerdict::loadable);
+
+        Varnoktemp24AudioProcessor restored;
+        restored.setSaturationQuality (SaturationQuality::twice);
+        restored.setStateInformation (saved.getData(), (int) saved.getSize());
+
+        EXPECT_EQ (restored.getSaturationQuality(), quality) << saturationQualityName (quality);
+        EXPECT_EQ (restored.getLatencySamples(), saturationQualityLatency (quality));
+        EXPECT_FLOAT_EQ (test::parameterValue (restored, ParamID::width), 1.5f);
+    }
+
+    // A block the check refuses leaves the quality as it was.
+    Varnoktemp24AudioProcessor kept;
+    kept.setSaturationQuality (SaturationQuality::fourTimes);
+    const char damaged[] = "not a state";
+    kept.setStateInformation (damaged, (int) sizeof (damaged));
+    EXPECT_EQ (kept.getSaturationQuality(), SaturationQuality::fourTimes);
+}
+
+TEST (SaturationQuality, OnlyAWholeFactorInTheStateSetsAQuality)
+{
+    struct Case
+    {
+        const char* name;
+        juce::var value;
+        SaturationQuality expected;
+    };
+
+    const Case cases[] {
+        { "2", 2, SaturationQuality::twice },
+        { "8 as a 64-bit number", (juce::int64) 8, SaturationQuality::eightTimes },
+        { "1", 1, SaturationQuality::standard },
+        { "3, not a factor", 3, SaturationQuality::standard },
+        { "16, beyond the factors", 16, SaturationQuality::standard },
+        { "-4", -4, SaturationQuality::standard },
+        { "a huge number whose low bits say 4", (juce::int64) 0x100000004ll, SaturationQuality::standard },
+        { "4.0, a fraction", 4.0, SaturationQuality::standard },
+        { "\"4\", text", "4", SaturationQuality::standard },
+        { "empty", juce::var(), SaturationQuality::standard },
+    };
+
+    for (const auto& c : cases)
+    {
+        Varnoktemp24AudioProcessor source;
+        auto tree = source.apvts.copyState();
+        tree.setProperty (SaturationQualityState::property, c.value, nullptr);
+        const auto block = blockOf (tree);
+
+        // The block is a sound state whatever the entry holds: the parameters load.
+        ASSERT_EQ (checkStateBlock (block.getData(), block.getSize()), StateBlockVerdict::loadable) << c.name;
+
+        Varnoktemp24AudioProcessor target;
+        target.setSaturationQuality (SaturationQuality::fourTimes);
+        target.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_EQ (target.getSaturationQuality(), c.expected) << c.name;
+    }
+}
