@@ -1,6 +1,7 @@
 #include "engine/dsp/SaturationOversampler.h"
 
 #include <algorithm>
+#include <cstring>
 
 SaturationOversampler::SaturationOversampler()
     : stages { HalfBandStage (stageDesigns[0]), HalfBandStage (stageDesigns[1]), HalfBandStage (stageDesigns[2]) }
@@ -26,7 +27,6 @@ void SaturationOversampler::reset() noexcept
         stage.reset();
 
     padding.fill (0.0f);
-    padPosition = 0;
 }
 
 int SaturationOversampler::numStagesOf (SaturationQuality quality) noexcept
@@ -69,19 +69,18 @@ int SaturationOversampler::latencyOf (SaturationQuality quality) noexcept
 
 void SaturationOversampler::pad (float* samples, int n, int length) noexcept
 {
-    if (length <= 0)
+    if (length <= 0 || n <= 0)
         return;
 
-    if (padPosition >= length)
-        padPosition = 0;
-
-    for (int i = 0; i < n; ++i)
-    {
-        std::swap (samples[i], padding[(size_t) padPosition]);
-
-        if (++padPosition == length)
-            padPosition = 0;
-    }
+    // The block moves later by length samples: the last ones wait for the next block, the ones
+    // that waited from the last block come first.
+    std::array<float, 8> waiting {};
+    const auto kept = std::min (length, n);
+    std::copy (samples + n - kept, samples + n, waiting.begin() + (length - kept));
+    std::copy (padding.begin() + kept, padding.begin() + length, waiting.begin());
+    std::memmove (samples + kept, samples, (size_t) (n - kept) * sizeof (float));
+    std::copy (padding.begin(), padding.begin() + kept, samples);
+    padding = waiting;
 }
 
 void SaturationOversampler::process (float* samples, int n, SaturationQuality quality,

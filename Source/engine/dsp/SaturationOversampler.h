@@ -40,7 +40,7 @@ public:
 
     /** The stages, from the host rate up. */
     static constexpr std::array<HalfBandStage::Design, maxStages> stageDesigns {
-        HalfBandStage::Design { 39, 110.0 },
+        HalfBandStage::Design { 26, 100.0 },
         HalfBandStage::Design { 8, 105.0 },
         HalfBandStage::Design { 5, 100.0 },
     };
@@ -55,7 +55,6 @@ private:
 
     std::array<HalfBandStage, maxStages> stages;
     std::array<std::vector<float>, maxStages> rates;   // rates[k]: the signal at 2^(k + 1) times
-    std::array<float, 8> padding {};
-    int padPosition = 0;
+    std::array<float, 8> padding {};   // the samples the padding holds back, oldest first
     int maxBlock = 0;
 };
