@@ -119,7 +119,7 @@ StereoChain::Settings Varnoktemp24AudioProcessor::chainSettings (const BlockValu
     s.midAmount  = values.satm;
     s.sideCurve  = saturationCurveFromIndex (values.sidsel);
     s.sideAmount = values.sat;
-    s.quality    = saturationQuality.load (std::memory_order_relaxed);
+    s.quality = saturationQuality.load (std::memory_order_relaxed);
 
     s.pan = block.pan;
     return s;

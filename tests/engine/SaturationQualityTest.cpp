@@ -58,12 +58,26 @@ namespace
     }
 
     const Settings everyStage {
-        { ParamID::filtersel, 1.0f }, { ParamID::leftphaselp, 5000.0f }, { ParamID::rightphaselp, 3000.0f },
-        { ParamID::lfq, 0.707f }, { ParamID::rfq, 2.0f }, { ParamID::delaysam, 12.5f }, { ParamID::delaysamr, 20.0f },
-        { ParamID::feedback, 0.5f }, { ParamID::delaymix, 0.5f }, { ParamID::midside, 1.0f },
-        { ParamID::midsel, 0.0f }, { ParamID::satm, 5.0f }, { ParamID::sidsel, 4.0f }, { ParamID::sat, 5.0f },
-        { ParamID::width, 1.5f }, { ParamID::midvol, 0.9f }, { ParamID::sidevol, 1.2f },
-        { ParamID::pan, 0.25f }, { ParamID::input, 0.8f }, { ParamID::output, 1.1f },
+        { ParamID::filtersel, 1.0f },
+        { ParamID::leftphaselp, 5000.0f },
+        { ParamID::rightphaselp, 3000.0f },
+        { ParamID::lfq, 0.707f },
+        { ParamID::rfq, 2.0f },
+        { ParamID::delaysam, 12.5f },
+        { ParamID::delaysamr, 20.0f },
+        { ParamID::feedback, 0.5f },
+        { ParamID::delaymix, 0.5f },
+        { ParamID::midside, 1.0f },
+        { ParamID::midsel, 0.0f },
+        { ParamID::satm, 5.0f },
+        { ParamID::sidsel, 4.0f },
+        { ParamID::sat, 5.0f },
+        { ParamID::width, 1.5f },
+        { ParamID::midvol, 0.9f },
+        { ParamID::sidevol, 1.2f },
+        { ParamID::pan, 0.25f },
+        { ParamID::input, 0.8f },
+        { ParamID::output, 1.1f },
     };
 }
 
@@ -116,7 +130,7 @@ namespace
     struct LatencyRun
     {
         int measuredDelay = -1;
-        double match = 0.0;   // normalised correlation at that delay
+        double match = 0.0; // normalised correlation at that delay
     };
 
     // The delay that best lines the oversampled output up with the standard output of the same

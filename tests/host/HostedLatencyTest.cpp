@@ -66,8 +66,7 @@ namespace
                     return true;
 
                 juce::Thread::sleep (2);
-            }
-            while (juce::Time::getMillisecondCounter() < deadline);
+            } while (juce::Time::getMillisecondCounter() < deadline);
 
             return false;
         }
@@ -84,9 +83,7 @@ namespace
                 const auto t = (double) i / rate;
                 const auto window = [] (int n, int width) { return n < width ? 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * n / width) : 0.0; };
                 const auto click = window (i, 16);
-                const auto burst = window (i, 2000) * (std::sin (juce::MathConstants<double>::twoPi * 300.0 * t)
-                                                       + std::sin (juce::MathConstants<double>::twoPi * 1234.0 * t)
-                                                       + std::sin (juce::MathConstants<double>::twoPi * 4321.0 * t));
+                const auto burst = window (i, 2000) * (std::sin (juce::MathConstants<double>::twoPi * 300.0 * t) + std::sin (juce::MathConstants<double>::twoPi * 1234.0 * t) + std::sin (juce::MathConstants<double>::twoPi * 4321.0 * t));
                 signal.setSample (0, 100 + i, (float) (0.5 * click));
                 signal.setSample (1, 100 + i, (float) (-0.25 * click));
                 signal.setSample (0, 3000 + i, (float) (0.2 * burst));

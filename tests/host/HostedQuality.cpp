@@ -18,7 +18,7 @@ namespace
         tree.writeToStream (original);
 
         if (original.getDataSize() > block.getSize()
-             || std::memcmp (original.getData(), block.getData(), original.getDataSize()) != 0)
+            || std::memcmp (original.getData(), block.getData(), original.getDataSize()) != 0)
             return "the plug-in's state does not start with its value tree";
 
         tree.setProperty (qualityProperty, factor, nullptr);
@@ -93,9 +93,9 @@ juce::String setHostedSaturationQuality (juce::AudioPluginInstance& instance, in
     instance.getStateInformation (state);
 
     const auto format = instance.getPluginDescription().pluginFormatName;
-    const auto error = format == "VST3" ? rewriteVst3 (state, factor, changed)
-                     : format == "LV2"  ? rewriteLv2 (state, factor, changed)
-                                        : "no way to reach the state of a " + format + " plug-in";
+    const auto error = format == "VST3"  ? rewriteVst3 (state, factor, changed)
+                       : format == "LV2" ? rewriteLv2 (state, factor, changed)
+                                         : "no way to reach the state of a " + format + " plug-in";
 
     if (error.isNotEmpty())
         return error;

@@ -252,8 +252,7 @@ TEST_F (RenderFixture, OversampledRendersLineUpWithTheInput)
 
     ASSERT_TRUE (writeAudioFile (scratch.file ("clicks.wav"), clicks, rate, 32));
 
-    const auto render = [&] (const juce::String& factor)
-    {
+    const auto render = [&] (const juce::String& factor) {
         const auto name = "clicks-" + factor + ".wav";
         const auto run = runRenderTool ({ scratch.file ("clicks.wav").getFullPathName(), path (name),
                                           "--oversample", factor, "--set", "satm=4", "--set", "delaymix=0" });
@@ -276,12 +275,12 @@ TEST_F (RenderFixture, OversampledRendersLineUpWithTheInput)
 
             // Each click peaks where the standard render has it, the one ten samples before the
             // end too.
-            const auto peakNear = [ch] (const DecodedAudio& audio, int i)
-            {
+            const auto peakNear = [ch] (const DecodedAudio& audio, int i) {
                 const auto* samples = audio.samples.getReadPointer (ch);
                 const auto end = juce::jmin (i + 40, audio.samples.getNumSamples());
                 return std::max_element (samples + i - 40, samples + end,
-                                         [] (float x, float y) { return std::abs (x) < std::abs (y); }) - samples;
+                                         [] (float x, float y) { return std::abs (x) < std::abs (y); })
+                       - samples;
             };
 
             for (const auto i : at)
@@ -307,35 +306,35 @@ TEST_F (RenderFixture, ErrorsGiveOneLineAndLeaveNoOutput)
 
     struct Case { juce::StringArray args; const char* messagePart; };
     const Case cases[] {
-        { { path ("missing.wav"), out },                             "cannot read input" },
-        { { path ("text.wav"), out },                                "cannot read input" },
-        { { path ("quad.wav"), out },                                "only mono and stereo" },
-        { { inPath, out, "--set", "nosuch=1" },                      "unknown parameter ID 'nosuch'" },
-        { { inPath, out, "--set", "width=2.5" },                     "width=2.5 is outside the parameter's range 0 to 2" },
-        { { inPath, out, "--set", "leftphaselp=0.5" },               "leftphaselp=0.5 is outside" },
-        { { inPath, out, "--set", "filtersel=1.5" },                 "whole numbers" },
-        { { inPath, out, "--preset", path ("absent.varnokST") },     "cannot read preset" },
-        { { inPath, out, "--preset", path ("notxml.varnokST") },     "bad preset" },
-        { { inPath, out, "--preset", path ("loud.varnokST") },       "output=4 is outside" },
-        { { inPath, out, "--preset", path ("typo.varnokST") },       "unknown parameter ID 'wdth'" },
-        { { inPath, path ("no/such/folder/out.wav") },               "does not exist" },
-        { { inPath, path ("folder.wav") },                           "it is a folder" },
-        { { inPath, path ("out.mp3") },                              "unknown file type '.mp3'" },
-        { { inPath, out, "--block", "0" },                           "--block expects" },
-        { { inPath, out, "--oversample", "3" },                      "--oversample expects 1, 2, 4 or 8" },
-        { { inPath, out, "--oversample", "16" },                     "--oversample expects 1, 2, 4 or 8" },
-        { { inPath, out, "--oversample", "4x" },                     "--oversample expects 1, 2, 4 or 8" },
-        { { "--analyze", inPath, "--oversample", "4" },              "give OUT as well" },
-        { { inPath },                                                "input and an output" },
+        { { path ("missing.wav"), out }, "cannot read input" },
+        { { path ("text.wav"), out }, "cannot read input" },
+        { { path ("quad.wav"), out }, "only mono and stereo" },
+        { { inPath, out, "--set", "nosuch=1" }, "unknown parameter ID 'nosuch'" },
+        { { inPath, out, "--set", "width=2.5" }, "width=2.5 is outside the parameter's range 0 to 2" },
+        { { inPath, out, "--set", "leftphaselp=0.5" }, "leftphaselp=0.5 is outside" },
+        { { inPath, out, "--set", "filtersel=1.5" }, "whole numbers" },
+        { { inPath, out, "--preset", path ("absent.varnokST") }, "cannot read preset" },
+        { { inPath, out, "--preset", path ("notxml.varnokST") }, "bad preset" },
+        { { inPath, out, "--preset", path ("loud.varnokST") }, "output=4 is outside" },
+        { { inPath, out, "--preset", path ("typo.varnokST") }, "unknown parameter ID 'wdth'" },
+        { { inPath, path ("no/such/folder/out.wav") }, "does not exist" },
+        { { inPath, path ("folder.wav") }, "it is a folder" },
+        { { inPath, path ("out.mp3") }, "unknown file type '.mp3'" },
+        { { inPath, out, "--block", "0" }, "--block expects" },
+        { { inPath, out, "--oversample", "3" }, "--oversample expects 1, 2, 4 or 8" },
+        { { inPath, out, "--oversample", "16" }, "--oversample expects 1, 2, 4 or 8" },
+        { { inPath, out, "--oversample", "4x" }, "--oversample expects 1, 2, 4 or 8" },
+        { { "--analyze", inPath, "--oversample", "4" }, "give OUT as well" },
+        { { inPath }, "input and an output" },
         { { inPath, out, "--scope", path ("s.png"), "--size", "0" }, "--size expects" },
         { { inPath, out, "--scope", path ("s.png"), "--size", "9000" }, "--size expects" },
         { { inPath, out, "--scope", path ("s.png"), "--size", "80.5" }, "--size expects" },
         { { inPath, out, "--scope", path ("s.png"), "--size", "big" }, "--size expects" },
-        { { inPath, out, "--size", "100" },                          "only applies with --scope" },
-        { { inPath, out, "--scope", path ("s.jpg") },                "must end in .png" },
-        { { inPath, out, "--scope", path ("no/such/s.png") },        "does not exist" },
-        { { "--demo" },                                              "--demo expects an output" },
-        { { "--demo", inPath, out },                                 "unexpected argument" },
+        { { inPath, out, "--size", "100" }, "only applies with --scope" },
+        { { inPath, out, "--scope", path ("s.jpg") }, "must end in .png" },
+        { { inPath, out, "--scope", path ("no/such/s.png") }, "does not exist" },
+        { { "--demo" }, "--demo expects an output" },
+        { { "--demo", inPath, out }, "unexpected argument" },
     };
 
     const auto before = scratch.fileNames();

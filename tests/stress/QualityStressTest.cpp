@@ -29,8 +29,7 @@ TEST (QualityStress, QualityChangesWhileAudioRuns)
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 }, nonFinite { 0 };
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         juce::AudioBuffer<float> storage (2, 1024);
         juce::MidiBuffer midi;
         const int sizes[] = { 256, 64, 1000, 17, 256, 1, 512 };

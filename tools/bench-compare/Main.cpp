@@ -15,7 +15,7 @@ namespace
     {
         const char* setting;
         const std::vector<BenchSettings::Setting>& values;
-        int oversampling = 1;   // the saturation quality, set through the state as a host would
+        int oversampling = 1; // the saturation quality, set through the state as a host would
     };
 
     const std::vector<BenchSettings::Setting> noChanges;

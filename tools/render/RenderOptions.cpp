@@ -122,7 +122,7 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
             else if (arg == "--oversample")
             {
                 if (! parseWholeNumber (value, options.oversample)
-                     || (options.oversample != 1 && options.oversample != 2 && options.oversample != 4 && options.oversample != 8))
+                    || (options.oversample != 1 && options.oversample != 2 && options.oversample != 4 && options.oversample != 8))
                     return failure ("--oversample expects 1, 2, 4 or 8, got '" + value + "'");
 
                 oversampleGiven = true;

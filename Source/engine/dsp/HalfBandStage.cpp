@@ -139,8 +139,7 @@ namespace
 #if defined(__x86_64__) && defined(__GNUC__)
     // The same loop in eight lanes with fused multiply-adds, where the processor has them: this
     // loop is nearly all of the oversampler's cost.
-    __attribute__ ((target ("avx2,fma")))
-    void sumFoldedPairsWide (const float* buffer, const float* taps, int tapPairs, float* out, int n) noexcept
+    __attribute__ ((target ("avx2,fma"))) void sumFoldedPairsWide (const float* buffer, const float* taps, int tapPairs, float* out, int n) noexcept
     {
         sumFoldedPairsPortable<1> (buffer, taps, tapPairs, out, n);
     }
@@ -148,8 +147,7 @@ namespace
     using SumFunction = void (*) (const float*, const float*, int, float*, int) noexcept;
 
     // Chosen once, while the library loads (hence the explicit init the builtins then need).
-    const SumFunction sumFoldedPairs = []
-    {
+    const SumFunction sumFoldedPairs = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? sumFoldedPairsWide
                                                                                  : sumFoldedPairsBaseline;

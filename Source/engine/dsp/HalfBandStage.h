@@ -49,6 +49,6 @@ private:
     void keepHistory (std::vector<float>& buffer, int n) noexcept;
 
     int tapPairs;
-    std::vector<float> upTaps, downTaps;    // up carries the zero-stuffing gain of 2
+    std::vector<float> upTaps, downTaps; // up carries the zero-stuffing gain of 2
     std::vector<float> upInput, downEven, downOdd, sums;
 };

@@ -54,7 +54,7 @@ private:
     void pad (float* samples, int n, int length) noexcept;
 
     std::array<HalfBandStage, maxStages> stages;
-    std::array<std::vector<float>, maxStages> rates;   // rates[k]: the signal at 2^(k + 1) times
-    std::array<float, 8> padding {};   // the samples the padding holds back, oldest first
+    std::array<std::vector<float>, maxStages> rates; // rates[k]: the signal at 2^(k + 1) times
+    std::array<float, 8> padding {};                 // the samples the padding holds back, oldest first
     int maxBlock = 0;
 };

@@ -161,7 +161,7 @@ void StereoChain::splitIntoMidAndSide (const float* leftIn, const float* rightIn
 }
 
 void StereoChain::runChain (juce::AudioBuffer<float>& buffer, int numInputChannels, const Settings& c,
-                           SaturationQuality quality) noexcept
+                            SaturationQuality quality) noexcept
 {
     for (auto& line : delays)
         line.beginBlock();

@@ -106,7 +106,7 @@ private:
     std::array<DelayLine, 2> delays;
     juce::dsp::Panner<float> panner;
 
-    std::array<SaturationOversampler, 2> oversamplers;   // mid, side
+    std::array<SaturationOversampler, 2> oversamplers; // mid, side
     LatencyDelay dryDelay;
     QualityChange qualityChange;
 
