@@ -371,3 +371,48 @@ TEST (SaturationQuality, OnlyAWholeFactorInTheStateSetsAQuality)
         EXPECT_EQ (target.getSaturationQuality(), c.expected) << c.name;
     }
 }
+
+TEST (SaturationQuality, ChangingQualityWhileRunningFadesWithoutAJump)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 64;
+    Varnoktemp24AudioProcessor p;
+    test::prepare (p, rate, blockSize);
+    apply (p, { { ParamID::satm, 3.0f }, { ParamID::delaymix, 0.0f } });
+    test::processSilence (p, 2, blockSize, 40);
+
+    // A 200 Hz tone moves at most about 0.013 per sample; a path switched without a fade jumps
+    // by up to the tone's whole height.
+    const auto tone = test::makeSine (2, (int) rate, 200.0, rate, 0.5f);
+    const SaturationQuality order[] { SaturationQuality::eightTimes, SaturationQuality::standard, SaturationQuality::twice,
+                                      SaturationQuality::fourTimes, SaturationQuality::standard };
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    float previous = 0.0f, largestStep = 0.0f;
+    int position = 0;
+
+    for (const auto quality : order)
+    {
+        p.setSaturationQuality (quality);
+
+        // 40 ms per quality: the fade out and in (a few milliseconds each), then steady sound.
+        for (int b = 0; b < (int) (0.04 * rate) / blockSize; ++b, position += blockSize)
+        {
+            block.copyFrom (0, 0, tone, 0, position, blockSize);
+            block.copyFrom (1, 0, tone, 1, position, blockSize);
+            p.processBlock (block, midi);
+
+            for (int i = 0; i < blockSize; ++i)
+            {
+                largestStep = juce::jmax (largestStep, std::abs (block.getSample (0, i) - previous));
+                previous = block.getSample (0, i);
+            }
+        }
+
+        // By the end of its 40 ms the tone is back at full level.
+        EXPECT_GT (test::rms (block, 0, 0, blockSize), 0.25) << saturationQualityName (quality);
+    }
+
+    EXPECT_LT (largestStep, 0.05f);
+}

@@ -157,9 +157,8 @@ namespace
 #endif
 }
 
-void HalfBandStage::filter (const float* buffer, int n) noexcept
+void HalfBandStage::filter (const float* buffer, const std::vector<float>& taps, int n) noexcept
 {
-    const auto& taps = buffer == upInput.data() ? upTaps : downTaps;
     sumFoldedPairs (buffer, taps.data(), tapPairs, sums.data(), n);
 }
 
@@ -172,7 +171,7 @@ void HalfBandStage::upsample (const float* in, int n, float* out) noexcept
 {
     auto* b = upInput.data();
     std::copy (in, in + n, b + history());
-    filter (b, n);
+    filter (b, upTaps, n);
 
     // The other branch is the centre tap alone: the input, delayed.
     for (int i = 0; i < n; ++i)
@@ -195,7 +194,7 @@ void HalfBandStage::downsample (const float* in, int n, float* out) noexcept
         odd[i] = in[2 * i + 1];
     }
 
-    filter (downEven.data(), n);
+    filter (downEven.data(), downTaps, n);
 
     for (int i = 0; i < n; ++i)
         out[i] = sums[(size_t) i] + 0.5f * downOdd[(size_t) (i + tapPairs - 1)];

@@ -45,7 +45,7 @@ public:
 
 private:
     int history() const noexcept { return 2 * tapPairs - 1; }
-    void filter (const float* buffer, int n) noexcept;
+    void filter (const float* buffer, const std::vector<float>& taps, int n) noexcept;
     void keepHistory (std::vector<float>& buffer, int n) noexcept;
 
     int tapPairs;

@@ -18,7 +18,10 @@ SaturationQuality QualityChange::beginBlock (SaturationQuality requested) noexce
         switched = active != requested;
         active = requested;
         phase = Phase::fadingIn;
-        position = 0;
+
+        // The new path gives silence for its latency and then the signal at full height: the
+        // fade in starts only then, so the signal never starts with a step.
+        position = -saturationQualityLatency (active);
     }
     else if (phase == Phase::steady && requested != active)
     {
@@ -46,7 +49,7 @@ void QualityChange::applyFade (juce::AudioBuffer<float>& buffer, int numChannels
 
         for (int i = 0; i < numSamples; ++i, ++p)
         {
-            const auto ramp = juce::jmin (1.0f, (float) p / (float) fadeLength);
+            const auto ramp = juce::jlimit (0.0f, 1.0f, (float) p / (float) fadeLength);
             samples[i] *= phase == Phase::fadingIn ? ramp : (phase == Phase::fadingOut ? 1.0f - ramp : 0.0f);
         }
 

@@ -82,9 +82,14 @@ void StereoChain::process (juce::AudioBuffer<float>& buffer, int numInputChannel
 
     const auto quality = qualityChange.beginBlock (settings.quality);
 
+    // A new path starts from silence (under the fade in) rather than from what it last held.
     if (qualityChange.switchedNow())
+    {
         for (auto& o : oversamplers)
             o.reset();
+
+        dryDelay.reset();
+    }
 
     // The standard quality adds no delay and takes exactly the path it always took.
     const auto latency = SaturationOversampler::latencyOf (quality);
