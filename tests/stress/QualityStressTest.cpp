@@ -72,16 +72,24 @@ TEST (QualityStress, QualityChangesWhileAudioRuns)
         EXPECT_EQ (processor.getSaturationQuality(), quality);
         EXPECT_EQ (processor.getLatencySamples(), saturationQualityLatency (quality));
 
-        // Some changes land mid-fade, some after the audio thread has settled on the last.
+        // Some changes land mid-fade, some only after the audio thread has run two more blocks
+        // (however slowly it runs, as under a sanitizer).
         if (round % 2 == 0)
-            std::this_thread::sleep_for (std::chrono::microseconds (300));
+        {
+            const auto seen = blocks.load();
+
+            while (blocks.load() < seen + 2)
+                std::this_thread::yield();
+        }
         else
+        {
             std::this_thread::yield();
+        }
     }
 
     running = false;
     audio.join();
 
-    EXPECT_GT (blocks.load(), rounds);
+    EXPECT_GE (blocks.load(), rounds);
     EXPECT_EQ (nonFinite.load(), 0);
 }
