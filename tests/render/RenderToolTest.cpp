@@ -289,6 +289,29 @@ TEST_F (RenderFixture, OversampledRendersLineUpWithTheInput)
     }
 }
 
+TEST_F (RenderFixture, OversampleTakesOnlyAFactorAndOnlyForARender)
+{
+    const auto inPath = in().getFullPathName();
+    const auto out = path ("out.wav");
+
+    const juce::StringArray cases[] {
+        { inPath, out, "--oversample", "3" },
+        { inPath, out, "--oversample", "16" },
+        { inPath, out, "--oversample", "4x" },
+        { inPath, out, "--oversample" },
+        { "--analyze", inPath, "--oversample", "4" },
+    };
+
+    for (const auto& args : cases)
+    {
+        SCOPED_TRACE (args.joinIntoString (" ").toStdString());
+        const auto run = runRenderTool (args);
+        EXPECT_EQ (run.exitCode, 2);
+        EXPECT_TRUE (run.output.contains ("--oversample")) << run.output;
+        EXPECT_FALSE (scratch.file ("out.wav").exists());
+    }
+}
+
 TEST_F (RenderFixture, ErrorsGiveOneLineAndLeaveNoOutput)
 {
     writeTextFile (scratch.file ("text.wav"), "not audio");
@@ -306,35 +329,31 @@ TEST_F (RenderFixture, ErrorsGiveOneLineAndLeaveNoOutput)
 
     struct Case { juce::StringArray args; const char* messagePart; };
     const Case cases[] {
-        { { path ("missing.wav"), out }, "cannot read input" },
-        { { path ("text.wav"), out }, "cannot read input" },
-        { { path ("quad.wav"), out }, "only mono and stereo" },
-        { { inPath, out, "--set", "nosuch=1" }, "unknown parameter ID 'nosuch'" },
-        { { inPath, out, "--set", "width=2.5" }, "width=2.5 is outside the parameter's range 0 to 2" },
-        { { inPath, out, "--set", "leftphaselp=0.5" }, "leftphaselp=0.5 is outside" },
-        { { inPath, out, "--set", "filtersel=1.5" }, "whole numbers" },
-        { { inPath, out, "--preset", path ("absent.varnokST") }, "cannot read preset" },
-        { { inPath, out, "--preset", path ("notxml.varnokST") }, "bad preset" },
-        { { inPath, out, "--preset", path ("loud.varnokST") }, "output=4 is outside" },
-        { { inPath, out, "--preset", path ("typo.varnokST") }, "unknown parameter ID 'wdth'" },
-        { { inPath, path ("no/such/folder/out.wav") }, "does not exist" },
-        { { inPath, path ("folder.wav") }, "it is a folder" },
-        { { inPath, path ("out.mp3") }, "unknown file type '.mp3'" },
-        { { inPath, out, "--block", "0" }, "--block expects" },
-        { { inPath, out, "--oversample", "3" }, "--oversample expects 1, 2, 4 or 8" },
-        { { inPath, out, "--oversample", "16" }, "--oversample expects 1, 2, 4 or 8" },
-        { { inPath, out, "--oversample", "4x" }, "--oversample expects 1, 2, 4 or 8" },
-        { { "--analyze", inPath, "--oversample", "4" }, "give OUT as well" },
-        { { inPath }, "input and an output" },
+        { { path ("missing.wav"), out },                             "cannot read input" },
+        { { path ("text.wav"), out },                                "cannot read input" },
+        { { path ("quad.wav"), out },                                "only mono and stereo" },
+        { { inPath, out, "--set", "nosuch=1" },                      "unknown parameter ID 'nosuch'" },
+        { { inPath, out, "--set", "width=2.5" },                     "width=2.5 is outside the parameter's range 0 to 2" },
+        { { inPath, out, "--set", "leftphaselp=0.5" },               "leftphaselp=0.5 is outside" },
+        { { inPath, out, "--set", "filtersel=1.5" },                 "whole numbers" },
+        { { inPath, out, "--preset", path ("absent.varnokST") },     "cannot read preset" },
+        { { inPath, out, "--preset", path ("notxml.varnokST") },     "bad preset" },
+        { { inPath, out, "--preset", path ("loud.varnokST") },       "output=4 is outside" },
+        { { inPath, out, "--preset", path ("typo.varnokST") },       "unknown parameter ID 'wdth'" },
+        { { inPath, path ("no/such/folder/out.wav") },               "does not exist" },
+        { { inPath, path ("folder.wav") },                           "it is a folder" },
+        { { inPath, path ("out.mp3") },                              "unknown file type '.mp3'" },
+        { { inPath, out, "--block", "0" },                           "--block expects" },
+        { { inPath },                                                "input and an output" },
         { { inPath, out, "--scope", path ("s.png"), "--size", "0" }, "--size expects" },
         { { inPath, out, "--scope", path ("s.png"), "--size", "9000" }, "--size expects" },
         { { inPath, out, "--scope", path ("s.png"), "--size", "80.5" }, "--size expects" },
         { { inPath, out, "--scope", path ("s.png"), "--size", "big" }, "--size expects" },
-        { { inPath, out, "--size", "100" }, "only applies with --scope" },
-        { { inPath, out, "--scope", path ("s.jpg") }, "must end in .png" },
-        { { inPath, out, "--scope", path ("no/such/s.png") }, "does not exist" },
-        { { "--demo" }, "--demo expects an output" },
-        { { "--demo", inPath, out }, "unexpected argument" },
+        { { inPath, out, "--size", "100" },                          "only applies with --scope" },
+        { { inPath, out, "--scope", path ("s.jpg") },                "must end in .png" },
+        { { inPath, out, "--scope", path ("no/such/s.png") },        "does not exist" },
+        { { "--demo" },                                              "--demo expects an output" },
+        { { "--demo", inPath, out },                                 "unexpected argument" },
     };
 
     const auto before = scratch.fileNames();
