@@ -1,5 +1,7 @@
 #include "HostedQuality.h"
 
+#include <cstring>
+
 namespace
 {
     // The same name the plug-in keeps the entry under; the host side cannot include it.
