@@ -5,6 +5,7 @@
 #include "components/LevelMeter.h"
 #include "components/VectorScope.h"
 #include "editor/ColourSchemes.h"
+#include "editor/SaturationQualityMenu.h"
 #include "editor/StatusHint.h"
 #include "engine/PluginProcessor.h"
 #include "lookandfeel/EmbeddedFonts.h"
@@ -140,6 +141,9 @@ public:
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
 
     Varnoktemp24AudioProcessor& audioProcessor;
+
+    /** The saturation quality menu, on a right-click over the saturation amount and curve knobs. */
+    SaturationQualityMenu qualityMenu { audioProcessor, { &satSlider, &satmSlider, &midselSlider, &sidselSlider } };
 
     /** The fourteen named colours of the current scheme; scheme 1 with a white trace until
         applyColourScheme has run. */

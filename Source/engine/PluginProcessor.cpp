@@ -2,6 +2,7 @@
 #include "editor/PluginEditor.h"
 #include "engine/parameters/ParameterLayout.h"
 #include "engine/dsp/SignalGuard.h"
+#include "engine/state/SaturationQualityState.h"
 #include "engine/state/StateRestore.h"
 
 namespace
@@ -40,7 +41,10 @@ const juce::String Varnoktemp24AudioProcessor::getName() const { return "Calvetr
 void Varnoktemp24AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     smoothers.reset (sampleRate);
-    chain.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), 2 });
+
+    const auto quality = getSaturationQuality();
+    chain.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), 2 }, quality);
+    setLatencySamples (saturationQualityLatency (quality));
     scopeFeed.prepare (sampleRate, samplesPerBlock);
 }
 
@@ -112,6 +116,7 @@ StereoChain::Settings Varnoktemp24AudioProcessor::chainSettings (const BlockValu
     s.midAmount  = values.satm;
     s.sideCurve  = saturationCurveFromIndex (values.sidsel);
     s.sideAmount = values.sat;
+    s.quality = saturationQuality.load (std::memory_order_relaxed);
 
     s.pan = block.pan;
     return s;
@@ -139,14 +144,25 @@ void Varnoktemp24AudioProcessor::getStateInformation (juce::MemoryBlock& destDat
 {
     juce::MemoryOutputStream stream (destData, true);
     // copyState flushes values the host set since the last timer tick into the tree.
-    apvts.copyState().writeToStream (stream);
+    auto state = apvts.copyState();
+    SaturationQualityState::write (state, getSaturationQuality());
+    state.writeToStream (stream);
 }
 
 void Varnoktemp24AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // Host-supplied bytes may be damaged; the check keeps them away from the framework's
     // trusting reader and leaves the parameters alone unless the whole block is sound.
-    restoreParameterState (apvts, data, sizeInBytes);
+    juce::ValueTree loaded;
+
+    if (restoreParameterState (apvts, data, sizeInBytes, &loaded))
+        setSaturationQuality (SaturationQualityState::read (loaded));
+}
+
+void Varnoktemp24AudioProcessor::setSaturationQuality (SaturationQuality quality)
+{
+    saturationQuality.store (quality);
+    setLatencySamples (saturationQualityLatency (quality));
 }
 
 bool Varnoktemp24AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -46,6 +46,13 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    /** The saturation quality of this instance: kept in the saved state, not a parameter. Sets
+        the latency the host compensates at once; the audio follows at its next block, after a
+        short fade. Not from the audio thread.
+    */
+    void setSaturationQuality (SaturationQuality);
+    SaturationQuality getSaturationQuality() const noexcept { return saturationQuality.load(); }
+
     juce::ApplicationProperties properties;
     juce::AudioProcessorValueTreeState apvts;
 
@@ -72,6 +79,7 @@ private:
     ParameterValues values;
     EngineParameters engineParameters { apvts };
     StereoChain chain;
+    std::atomic<SaturationQuality> saturationQuality { SaturationQuality::standard };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Varnoktemp24AudioProcessor)
 };

@@ -46,6 +46,20 @@ public:
         send (position);
     }
 
+    /** A right-button press at the centre of the target, left held down. */
+    void rightPressOn (juce::Component& target)
+    {
+        const auto position = getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+        send (position);
+        send (position, juce::ModifierKeys::rightButtonModifier);
+    }
+
+    /** Lets go of every button where the pointer is. */
+    void release (juce::Component& target)
+    {
+        send (getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat());
+    }
+
     void resized() override { inner.setBounds (getLocalBounds()); }
 
 private:

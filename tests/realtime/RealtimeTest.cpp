@@ -93,6 +93,45 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocatesAfterTheFirstBlock)
     }
 }
 
+// Every factor is prepared up front: changing the quality while blocks run (the fade out, the
+// switch and the fade in all happen on the audio thread) allocates nothing.
+TEST (RealtimeSafety, SaturationQualityChangesNeverAllocateOnTheAudioThread)
+{
+    if (! AllocationCounter::isAvailable())
+        GTEST_SKIP() << "allocation counting is off in sanitizer builds";
+
+    Varnoktemp24AudioProcessor p;
+    const int blockSize = 256;
+    test::prepare (p, 44100.0, blockSize);
+    set (p, everyStage);
+
+    auto input = test::makeNoise (2, blockSize, 3, 0.5f);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    std::size_t allocations = 0;
+
+    const SaturationQuality order[] { SaturationQuality::eightTimes, SaturationQuality::twice, SaturationQuality::standard,
+                                      SaturationQuality::fourTimes, SaturationQuality::eightTimes, SaturationQuality::standard };
+
+    for (const auto quality : order)
+    {
+        // The change comes from the test thread, outside the counted scope, as a window's would.
+        p.setSaturationQuality (quality);
+        AllocationCounter counter;
+
+        for (int b = 0; b < 20; ++b)
+        {
+            buffer.makeCopyOf (input, true);
+            p.processBlock (buffer, midi);
+        }
+
+        allocations += counter.count();
+    }
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_TRUE (test::allFinite (buffer));
+}
+
 namespace
 {
     // Keeps the compiler from dropping an allocation whose result it can see is unused.

@@ -209,6 +209,109 @@ TEST_F (RenderFixture, RateResamplesToTheGivenRate)
     }
 }
 
+namespace
+{
+    // The lag of b behind a (negative: ahead) at which the two line up best.
+    int bestLag (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channel, int maxLag)
+    {
+        int best = 0;
+        double bestMatch = -1.0;
+        const auto n = juce::jmin (a.getNumSamples(), b.getNumSamples());
+
+        for (int lag = -maxLag; lag <= maxLag; ++lag)
+        {
+            double ab = 0.0;
+
+            for (int i = juce::jmax (0, -lag); i < n && i + lag < n; ++i)
+                ab += (double) a.getSample (channel, i) * b.getSample (channel, i + lag);
+
+            if (ab > bestMatch)
+            {
+                bestMatch = ab;
+                best = lag;
+            }
+        }
+
+        return best;
+    }
+}
+
+// Oversampling delays the effect; the renderer takes the delay out, so an oversampled render
+// lines up with the standard one (and so with IN) and is as long, its last samples included.
+TEST_F (RenderFixture, OversampledRendersLineUpWithTheInput)
+{
+    juce::AudioBuffer<float> clicks (2, 24000);
+    clicks.clear();
+    const int at[] { 1000, 9000, 23990 };
+
+    for (const auto i : at)
+    {
+        clicks.setSample (0, i, 0.6f);
+        clicks.setSample (1, i, 0.3f);
+    }
+
+    ASSERT_TRUE (writeAudioFile (scratch.file ("clicks.wav"), clicks, rate, 32));
+
+    const auto render = [&] (const juce::String& factor) {
+        const auto name = "clicks-" + factor + ".wav";
+        const auto run = runRenderTool ({ scratch.file ("clicks.wav").getFullPathName(), path (name),
+                                          "--oversample", factor, "--set", "satm=4", "--set", "delaymix=0" });
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+        DecodedAudio decoded;
+        EXPECT_TRUE (readAudioFile (scratch.file (name), decoded)) << name;
+        return decoded;
+    };
+
+    const auto standard = render ("1");
+
+    for (const auto* factor : { "2", "4", "8" })
+    {
+        const auto out = render (factor);
+        ASSERT_EQ (out.samples.getNumSamples(), clicks.getNumSamples()) << factor;
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            EXPECT_EQ (bestLag (standard.samples, out.samples, ch, 120), 0) << factor << "x, channel " << ch;
+
+            // Each click peaks where the standard render has it, the one ten samples before the
+            // end too.
+            const auto peakNear = [ch] (const DecodedAudio& audio, int i) {
+                const auto* samples = audio.samples.getReadPointer (ch);
+                const auto end = juce::jmin (i + 40, audio.samples.getNumSamples());
+                return std::max_element (samples + i - 40, samples + end,
+                                         [] (float x, float y) { return std::abs (x) < std::abs (y); })
+                       - samples;
+            };
+
+            for (const auto i : at)
+                EXPECT_EQ (peakNear (out, i), peakNear (standard, i)) << factor << "x, channel " << ch << ", click at " << i;
+        }
+    }
+}
+
+TEST_F (RenderFixture, OversampleTakesOnlyAFactorAndOnlyForARender)
+{
+    const auto inPath = in().getFullPathName();
+    const auto out = path ("out.wav");
+
+    const juce::StringArray cases[] {
+        { inPath, out, "--oversample", "3" },
+        { inPath, out, "--oversample", "16" },
+        { inPath, out, "--oversample", "4x" },
+        { inPath, out, "--oversample" },
+        { "--analyze", inPath, "--oversample", "4" },
+    };
+
+    for (const auto& args : cases)
+    {
+        SCOPED_TRACE (args.joinIntoString (" ").toStdString());
+        const auto run = runRenderTool (args);
+        EXPECT_EQ (run.exitCode, 2);
+        EXPECT_TRUE (run.output.contains ("--oversample")) << run.output;
+        EXPECT_FALSE (scratch.file ("out.wav").exists());
+    }
+}
+
 TEST_F (RenderFixture, ErrorsGiveOneLineAndLeaveNoOutput)
 {
     writeTextFile (scratch.file ("text.wav"), "not audio");
@@ -289,7 +392,7 @@ TEST (RenderTool, HelpDocumentsTheOptions)
     EXPECT_EQ (run.exitCode, 0);
 
     for (const auto* word : { "Usage: calvetra-render IN OUT", "--preset FILE", "--set ID=VALUE",
-                              "--block N", "--rate HZ", "mono",
+                              "--block N", "--rate HZ", "--oversample N", "mono",
                               "--scope PNG", "--size N", "--demo", "long exposure", "--list-parameters" })
         EXPECT_TRUE (run.output.contains (word)) << word;
 }

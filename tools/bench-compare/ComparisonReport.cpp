@@ -13,7 +13,7 @@ namespace
         double atMost;
     };
 
-    const Goal goals[] { { "defaults", 0.25 }, { "every stage", 0.75 } };
+    const Goal goals[] { { "defaults", 0.25 }, { "every stage", 0.75 }, { "every stage, saturation 4x", 1.0 }, { "every stage, saturation 8x", 2.0 } };
 
     double cpuNs (const benchmark::BenchmarkReporter::Run& run)
     {

@@ -2,6 +2,7 @@
 #include "ComparisonReport.h"
 #include "HostedBlockBench.h"
 #include "PluginOpener.h"
+#include "host/HostedQuality.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@ namespace
     {
         const char* setting;
         const std::vector<BenchSettings::Setting>& values;
+        int oversampling = 1; // the saturation quality, set through the state as a host would
     };
 
     const std::vector<BenchSettings::Setting> noChanges;
@@ -22,6 +24,9 @@ namespace
         { "defaults", noChanges },
         { "every stage", BenchSettings::everyStage },
         { "processing off", BenchSettings::processingOff },
+        { "every stage, saturation 2x", BenchSettings::everyStage, 2 },
+        { "every stage, saturation 4x", BenchSettings::everyStage, 4 },
+        { "every stage, saturation 8x", BenchSettings::everyStage, 8 },
     };
 
     // The same plug-in may be named twice, or be another copy of ours: benchmark names must differ.
@@ -61,6 +66,15 @@ namespace
             {
                 std::cerr << "calvetra-bench-compare: " << error << "\n";
                 return 1;
+            }
+
+            if (ourCase.oversampling > 1)
+            {
+                if (const auto error = setHostedSaturationQuality (*opened.instance, ourCase.oversampling); error.isNotEmpty())
+                {
+                    std::cerr << "calvetra-bench-compare: " << error << "\n";
+                    return 1;
+                }
             }
 
             cases.push_back ({ displayName (*opened.instance), ourCase.setting, true, std::move (opened.instance) });

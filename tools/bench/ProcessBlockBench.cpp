@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include "AliasingTable.h"
 #include "BenchSettings.h"
 #include "engine/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
 
+#include <iostream>
 #include <map>
 #include <unistd.h>
 
@@ -40,10 +42,12 @@ namespace
 
     // Every block starts from the same noise, so the cost never drifts with what the
     // previous block left behind; the copy is part of the time (a few tens of ns).
-    void processBlocks (benchmark::State& state, const std::vector<Setting>& settings)
+    void processBlocks (benchmark::State& state, const std::vector<Setting>& settings,
+                        SaturationQuality quality = SaturationQuality::standard)
     {
         Varnoktemp24AudioProcessor processor;
         apply (processor, settings);
+        processor.setSaturationQuality (quality);
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
 
@@ -72,6 +76,9 @@ namespace
     void defaults (benchmark::State& state)      { processBlocks (state, {}); }
     void allStages (benchmark::State& state)     { processBlocks (state, everyStage); }
     void dspButtonOff (benchmark::State& state)  { processBlocks (state, processingOff); }
+
+    // Every stage has a curve on both the mid and the side, so these time both oversamplers.
+    void allStagesAt (benchmark::State& state, SaturationQuality quality) { processBlocks (state, everyStage, quality); }
 }
 
 namespace
@@ -191,6 +198,9 @@ namespace
 BENCHMARK (defaults)->Name ("processBlock/512 stereo @ 48 kHz/defaults");
 BENCHMARK (allStages)->Name ("processBlock/512 stereo @ 48 kHz/every stage");
 BENCHMARK (dspButtonOff)->Name ("processBlock/512 stereo @ 48 kHz/processing off");
+BENCHMARK_CAPTURE (allStagesAt, 2x, SaturationQuality::twice)->Name ("processBlock/512 stereo @ 48 kHz/every stage, saturation 2x");
+BENCHMARK_CAPTURE (allStagesAt, 4x, SaturationQuality::fourTimes)->Name ("processBlock/512 stereo @ 48 kHz/every stage, saturation 4x");
+BENCHMARK_CAPTURE (allStagesAt, 8x, SaturationQuality::eightTimes)->Name ("processBlock/512 stereo @ 48 kHz/every stage, saturation 8x");
 
 int main (int argc, char** argv)
 {
@@ -203,5 +213,7 @@ int main (int argc, char** argv)
     ProcessingSummary reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
+
+    printAliasingTable (std::cout);
     return 0;
 }

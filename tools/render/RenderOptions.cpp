@@ -60,6 +60,7 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
     auto& options = result.options;
     juce::StringArray positional;
     bool sizeGiven = false;
+    bool oversampleGiven = false;
 
     // Asking for help or the parameter list wins over anything else on the line, however malformed.
     if (args.contains ("--help") || args.contains ("-h"))
@@ -85,7 +86,7 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
         const auto& arg = args[i];
 
         const bool takesValue = arg == "--preset" || arg == "--set" || arg == "--block" || arg == "--rate"
-                                || arg == "--scope" || arg == "--size" || arg == "--plot";
+                                || arg == "--scope" || arg == "--size" || arg == "--plot" || arg == "--oversample";
 
         if (takesValue)
         {
@@ -117,6 +118,14 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
                      || options.blockSize < 1 || options.blockSize > RenderOptions::maxBlockSize)
                     return failure ("--block expects a whole number from 1 to "
                                     + juce::String (RenderOptions::maxBlockSize) + ", got '" + value + "'");
+            }
+            else if (arg == "--oversample")
+            {
+                if (! parseWholeNumber (value, options.oversample)
+                    || (options.oversample != 1 && options.oversample != 2 && options.oversample != 4 && options.oversample != 8))
+                    return failure ("--oversample expects 1, 2, 4 or 8, got '" + value + "'");
+
+                oversampleGiven = true;
             }
             else if (arg == "--scope")
             {
@@ -187,8 +196,8 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
     // A report may be of IN alone; then nothing is rendered.
     if (options.analyse && positional.size() == expected - 1)
     {
-        if (options.presetPath.isNotEmpty() || ! options.settings.empty() || options.scopePath.isNotEmpty())
-            return failure ("--preset, --set and --scope apply to a render: give OUT as well (see --help)");
+        if (options.presetPath.isNotEmpty() || ! options.settings.empty() || options.scopePath.isNotEmpty() || oversampleGiven)
+            return failure ("--preset, --set, --oversample and --scope apply to a render: give OUT as well (see --help)");
 
         --expected;
     }
@@ -215,7 +224,7 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
 juce::String renderUsageText()
 {
     return juce::String (
-        R"(Usage: calvetra-render IN OUT [--preset FILE] [--set ID=VALUE ...] [--block N] [--rate HZ] [--scope PNG [--size N]]
+        R"(Usage: calvetra-render IN OUT [--preset FILE] [--set ID=VALUE ...] [--oversample N] [--block N] [--rate HZ] [--scope PNG [--size N]]
   or:  calvetra-render --demo OUT [options as above]
   or:  calvetra-render --analyze [--json] [--plot PNG] IN [OUT [options as above]]
   or:  calvetra-render --analyze [--json] [--plot PNG] --demo [OUT [options as above]]
@@ -241,6 +250,10 @@ Runs an audio file through the Calvetra processor offline and writes the result.
                   --set leftphaselp=800; may be repeated, the last one wins. Values must lie
                   in the parameter's range; whole-number parameters take whole numbers.
                   Values, here and in presets, are decimal numbers (1, -0.25, 2.5e3).
+  --oversample N  the saturation quality: 1 (Standard, the default) runs the saturation
+                  curves at the processing rate, 2, 4 or 8 runs them at that many times
+                  the rate, against aliasing. The delay that adds is taken out: OUT lines
+                  up with IN sample for sample and keeps its length.
   --block N       processing block size in samples (1 to 65536, default 512).
   --rate HZ       sample rate to process and write at, whole Hz (8000 to 384000). IN is resampled to
                   it when it differs from IN's own rate; without --rate IN's rate is used.

@@ -26,6 +26,7 @@ struct RenderOptions
     juce::String inputPath, outputPath, presetPath;
     std::vector<ParameterSetting> settings;     // in command-line order; a later one wins
     int blockSize = defaultBlockSize;
+    int oversample = 1;                         // the saturation quality's factor: 1, 2, 4 or 8
     double rate = 0.0;                          // 0: process at the input file's own rate
     bool useDemo = false;                       // the embedded demo clip instead of IN
     juce::String scopePath;                     // empty: no picture

@@ -192,6 +192,8 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
     if (const auto error = applyParameterOptions (processor.apvts, options); error.isNotEmpty())
         return failure (error);
 
+    processor.setSaturationQuality (saturationQualityFromFactor (options.oversample).value_or (SaturationQuality::standard));
+
     const auto inRate = reader->sampleRate;
     const auto outRate = options.rate > 0.0 ? options.rate : inRate;
     const auto blockSize = options.blockSize;
@@ -246,22 +248,36 @@ RenderSummary renderFile (const RenderOptions& options, const RenderProgress& pr
     if (scopeFile != juce::File())
         exposure = std::make_unique<ScopeExposure> (processor.apvts, options.scopeSize);
 
-    for (juce::int64 done = 0; done < totalFrames;)
+    // The processor's latency (the oversampled saturation's) is taken out: that many more
+    // frames run through it, past IN's end in silence, and as many of its first are dropped.
+    const auto latency = (juce::int64) processor.getLatencySamples();
+
+    for (juce::int64 done = 0, processed = 0; done < totalFrames;)
     {
-        const auto n = (int) juce::jmin ((juce::int64) blockSize, totalFrames - done);
+        const auto n = (int) juce::jmin ((juce::int64) blockSize, totalFrames + latency - processed);
         juce::AudioBuffer<float> view (block.getArrayOfWritePointers(), numChannels, n);
 
         source.getNextAudioBlock (juce::AudioSourceChannelInfo (&view, 0, n));
         processor.processBlock (view, midi);
         midi.clear();
 
-        if (! writer->writeFromAudioSampleBuffer (view, 0, n) || writeFailed)
+        const auto skip = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, latency - processed);
+        processed += n;
+
+        const auto kept = n - skip;
+
+        if (kept == 0)
+            continue;
+
+        juce::AudioBuffer<float> written (view.getArrayOfWritePointers(), numChannels, skip, kept);
+
+        if (! writer->writeFromAudioSampleBuffer (written, 0, kept) || writeFailed)
             return failure (outPrefix + "writing failed (is the disk full?)");
 
         if (exposure != nullptr)
-            exposure->addBlock (view, n);
+            exposure->addBlock (written, kept);
 
-        done += n;
+        done += kept;
 
         if (progress != nullptr)
             progress ((double) done / (double) totalFrames, (double) totalFrames / outRate);

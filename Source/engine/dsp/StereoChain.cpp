@@ -18,7 +18,7 @@ StereoChain::StereoChain()
     filters.setCoefficients (coefficients[left]->getRawCoefficients(), coefficients[right]->getRawCoefficients());
 }
 
-void StereoChain::prepare (const juce::dsp::ProcessSpec& spec)
+void StereoChain::prepare (const juce::dsp::ProcessSpec& spec, SaturationQuality initialQuality)
 {
     sampleRate = spec.sampleRate;
     filters.reset();
@@ -27,6 +27,12 @@ void StereoChain::prepare (const juce::dsp::ProcessSpec& spec)
         line.prepare (spec.sampleRate);
 
     panner.prepare ({ spec.sampleRate, juce::jmax ((juce::uint32) 1, spec.maximumBlockSize), 2 });
+
+    for (auto& o : oversamplers)
+        o.prepare (sliceLength);
+
+    dryDelay.prepare (SaturationOversampler::latencyOf (SaturationQuality::eightTimes));
+    qualityChange.prepare (spec.sampleRate, initialQuality);
 }
 
 void StereoChain::reset() noexcept
@@ -35,6 +41,9 @@ void StereoChain::reset() noexcept
 
     for (auto& line : delays)
         line.clear();
+
+    for (auto& o : oversamplers)
+        o.reset();
 }
 
 void StereoChain::setFilters (FilterType type, float leftFrequency, float leftQ,
@@ -71,9 +80,26 @@ void StereoChain::process (juce::AudioBuffer<float>& buffer, int numInputChannel
 
     numInputChannels = juce::jmin (numInputChannels, buffer.getNumChannels());
 
+    const auto quality = qualityChange.beginBlock (settings.quality);
+
+    // A new path starts from silence (under the fade in) rather than from what it last held.
+    if (qualityChange.switchedNow())
+    {
+        for (auto& o : oversamplers)
+            o.reset();
+
+        dryDelay.reset();
+    }
+
+    // The standard quality adds no delay and takes exactly the path it always took.
+    const auto latency = SaturationOversampler::latencyOf (quality);
+
+    if (latency > 0)
+        dryDelay.process (buffer, numInputChannels, latency, ! settings.enabled);
+
     if (settings.enabled && numInputChannels > 0 && buffer.getNumSamples() > 0)
     {
-        runChain (buffer, numInputChannels, settings);
+        runChain (buffer, numInputChannels, settings, quality);
 
         // Only an input far beyond full scale gets here (finite input that overflowed on its
         // way through gains, resonance, feedback or the cubic curve). Without this the overflow
@@ -87,6 +113,7 @@ void StereoChain::process (juce::AudioBuffer<float>& buffer, int numInputChannel
         }
     }
 
+    qualityChange.applyFade (buffer, numInputChannels);
     applyBalance (buffer, settings.pan);
 }
 
@@ -138,7 +165,8 @@ void StereoChain::splitIntoMidAndSide (const float* leftIn, const float* rightIn
     }
 }
 
-void StereoChain::runChain (juce::AudioBuffer<float>& buffer, int numInputChannels, const Settings& c) noexcept
+void StereoChain::runChain (juce::AudioBuffer<float>& buffer, int numInputChannels, const Settings& c,
+                            SaturationQuality quality) noexcept
 {
     for (auto& line : delays)
         line.beginBlock();
@@ -169,11 +197,31 @@ void StereoChain::runChain (juce::AudioBuffer<float>& buffer, int numInputChanne
 
         (this->*split) (l, r, mid, side, n, c);
 
-        if (saturateMid)
-            midCurve.process (mid, n);
+        if (quality != SaturationQuality::standard)
+        {
+            // Always through the filters, so the delay never depends on the curves or amounts.
+            // Bit reduction is a lo-fi effect defined by its levels at the host's rate: it runs
+            // after the filters, where its output still lands on those levels.
+            const auto midAfter = c.midCurve == SaturationCurve::bitReduction;
+            const auto sideAfter = c.sideCurve == SaturationCurve::bitReduction;
 
-        if (saturateSide)
-            sideCurve.process (side, n);
+            oversamplers[0].process (mid, n, quality, midCurve, saturateMid && ! midAfter);
+            oversamplers[1].process (side, n, quality, sideCurve, saturateSide && ! sideAfter);
+
+            if (midAfter)
+                midCurve.process (mid, n);
+
+            if (sideAfter)
+                sideCurve.process (side, n);
+        }
+        else
+        {
+            if (saturateMid)
+                midCurve.process (mid, n);
+
+            if (saturateSide)
+                sideCurve.process (side, n);
+        }
 
         if (stereo)
         {

@@ -5,11 +5,15 @@
 #include "engine/dsp/BiquadPair.h"
 #include "engine/dsp/DelayLine.h"
 #include "engine/dsp/FilterCoefficients.h"
+#include "engine/dsp/LatencyDelay.h"
+#include "engine/dsp/QualityChange.h"
 #include "engine/dsp/Saturation.h"
+#include "engine/dsp/SaturationOversampler.h"
 
 /** The processor's signal chain as one section: input gain, the two filters and delay lines
     (on left and right, or on mid and side), mid and side gains, width, the two saturation
-    curves, output gain and the output balance.
+    curves (at the host's rate, or oversampled around the curves alone), output gain and the
+    output balance.
 
     The audio thread only: prepare, then once per block setFilters and process. Nothing here
     allocates after prepare.
@@ -37,18 +41,20 @@ public:
 
         SaturationCurve midCurve = SaturationCurve::tanhBlend, sideCurve = SaturationCurve::tanhBlend;
         float midAmount = 0.0f, sideAmount = 0.0f;
+        SaturationQuality quality = SaturationQuality::standard;
 
         float pan = 0.0f; // -1 .. 1
     };
 
     StereoChain();
 
-    /** Takes the rate, clears the filters' state and readies the balance. The delay lines keep
-        their content and derive their smoothing from the rate.
+    /** Takes the rate, clears the filters' state and readies the balance and every saturation
+        quality, starting at the given one. The delay lines keep their content and derive their
+        smoothing from the rate.
     */
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& spec, SaturationQuality initialQuality = SaturationQuality::standard);
 
-    /** Silences the filters and the delay lines. */
+    /** Silences the filters, the delay lines and the oversamplers. */
     void reset() noexcept;
 
     /** Builds this block's filter coefficients for the type; a change of type clears the
@@ -69,8 +75,12 @@ public:
     /** This block's feedback factor of both lines: the setting clamped to 0 .. 0.98. */
     float getFeedback() const noexcept { return feedback; }
 
+    /** The saturation quality the last block ran at (a change arrives after a short fade). */
+    SaturationQuality getActiveQuality() const noexcept { return qualityChange.getActive(); }
+
 private:
-    void runChain (juce::AudioBuffer<float>& buffer, int numInputChannels, const Settings& settings) noexcept;
+    void runChain (juce::AudioBuffer<float>& buffer, int numInputChannels, const Settings& settings,
+                   SaturationQuality quality) noexcept;
 
     template <bool midSide, bool filterFirst>
     void splitIntoMidAndSide (const float* leftIn, const float* rightIn, float* mid, float* side,
@@ -95,6 +105,10 @@ private:
     BiquadPair filters;
     std::array<DelayLine, 2> delays;
     juce::dsp::Panner<float> panner;
+
+    std::array<SaturationOversampler, 2> oversamplers; // mid, side
+    LatencyDelay dryDelay;
+    QualityChange qualityChange;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StereoChain)
 };

@@ -45,7 +45,8 @@ juce::ValueTree makeParameterTree (const juce::ValueTree& loaded, juce::AudioPro
     return tree;
 }
 
-bool restoreParameterState (juce::AudioProcessorValueTreeState& apvts, const void* data, int sizeInBytes)
+bool restoreParameterState (juce::AudioProcessorValueTreeState& apvts, const void* data, int sizeInBytes,
+                            juce::ValueTree* loadedRoot)
 {
     if (sizeInBytes <= 0
          || checkStateBlock (data, (std::size_t) sizeInBytes) != StateBlockVerdict::loadable)
@@ -57,5 +58,9 @@ bool restoreParameterState (juce::AudioProcessorValueTreeState& apvts, const voi
         return false;
 
     apvts.replaceState (makeParameterTree (loaded, apvts));
+
+    if (loadedRoot != nullptr)
+        *loadedRoot = loaded;
+
     return true;
 }

@@ -7,9 +7,11 @@
     The block is checked before the framework's reader sees it; anything that is not a sound
     parameter state leaves every parameter as it was. Of a sound block only the values of known
     parameters are kept, so whatever the plug-in saves afterwards is again a plain, complete
-    parameter state. Returns true if the block was loaded.
+    parameter state. Returns true if the block was loaded; loadedRoot, when given, then receives
+    the tree as the block held it (for what the state keeps beside the parameters).
 */
-bool restoreParameterState (juce::AudioProcessorValueTreeState& apvts, const void* data, int sizeInBytes);
+bool restoreParameterState (juce::AudioProcessorValueTreeState& apvts, const void* data, int sizeInBytes,
+                            juce::ValueTree* loadedRoot = nullptr);
 
 /** The state tree to install for a loaded tree: one node (id and value) per parameter, in
     the order of the current state, taking the value from the loaded tree where it names the parameter (the
