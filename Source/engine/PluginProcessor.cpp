@@ -45,6 +45,7 @@ void Varnoktemp24AudioProcessor::prepareToPlay (double sampleRate, int samplesPe
     const auto quality = getSaturationQuality();
     chain.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), 2 }, quality);
     setLatencySamples (saturationQualityLatency (quality));
+    bypassDelay.prepare (saturationQualityLatency (SaturationQuality::eightTimes));
     scopeFeed.prepare (sampleRate, samplesPerBlock);
 }
 
@@ -68,9 +69,25 @@ void Varnoktemp24AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
 
     SignalGuard::silenceNonFinite (buffer, numInputs);
 
+    if (const auto latency = getLatencySamples(); latency > 0)
+        bypassDelay.process (buffer, numInputs, latency, false);
+
     chain.process (buffer, numInputs, chainSettings (block));
 
     scopeFeed.process (buffer);
+}
+
+void Varnoktemp24AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const auto numInputs = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels());
+
+    for (auto ch = numInputs; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+
+    // Hosts keep compensating the reported latency while a plug-in is bypassed: the dry signal
+    // must leave as late, or bypassing would shift the track against the others.
+    if (const auto latency = getLatencySamples(); latency > 0)
+        bypassDelay.process (buffer, numInputs, latency, true);
 }
 
 void Varnoktemp24AudioProcessor::updateParameters()

@@ -4,6 +4,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "engine/dsp/LatencyDelay.h"
 #include "engine/dsp/StereoChain.h"
 #include "engine/parameters/EngineParameters.h"
 #include "engine/parameters/ParameterSmoothers.h"
@@ -21,6 +22,10 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+
+    /** The host's bypass: the input, as late as the processed signal would leave. */
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -79,6 +84,10 @@ private:
     ParameterValues values;
     EngineParameters engineParameters { apvts };
     StereoChain chain;
+
+    // The input as late as the oversampled chain delays it, kept while processing too, so a
+    // host's bypass starts from the right samples.
+    LatencyDelay bypassDelay;
     std::atomic<SaturationQuality> saturationQuality { SaturationQuality::standard };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Varnoktemp24AudioProcessor)

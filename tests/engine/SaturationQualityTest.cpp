@@ -416,3 +416,43 @@ TEST (SaturationQuality, ChangingQualityWhileRunningFadesWithoutAJump)
 
     EXPECT_LT (largestStep, 0.05f);
 }
+
+TEST (SaturationQuality, HostBypassLeavesTheInputAsLateAsTheReportedLatency)
+{
+    constexpr int blockSize = 256;
+
+    for (const auto quality : { SaturationQuality::standard, SaturationQuality::twice, SaturationQuality::fourTimes,
+                                SaturationQuality::eightTimes })
+    {
+        Varnoktemp24AudioProcessor p;
+        p.setSaturationQuality (quality);
+        test::prepare (p, 48000.0, blockSize);
+        const auto latency = p.getLatencySamples();
+        const auto label = saturationQualityName (quality);
+
+        // The host plays, then bypasses mid-stream: the bypassed blocks go on from the input
+        // the processed ones had, with no gap and no repeat.
+        const auto input = test::makeNoise (2, 16 * blockSize, 11, 0.5f);
+        juce::AudioBuffer<float> block (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b < 16; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                block.copyFrom (ch, 0, input, ch, b * blockSize, blockSize);
+
+            if (b < 8)
+            {
+                p.processBlock (block, midi);
+                continue;
+            }
+
+            p.processBlockBypassed (block, midi);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_EQ (block.getSample (ch, i), input.getSample (ch, b * blockSize + i - latency))
+                        << label << ", channel " << ch << ", sample " << b * blockSize + i;
+        }
+    }
+}
