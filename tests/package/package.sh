@@ -33,6 +33,7 @@ if ! "$source_dir/scripts/make-package.sh" "$build" "$artefacts" "$work/out" --l
 fi
 echo "ok   make-package.sh built both files and lintian passed in $((SECONDS - started)) s"
 sed -n 's/^/     lintian: /p' < <(grep -E '^[WIEPX]: ' "$work/make-package.log")
+check "lintian finds every binary hardened (no hardening-* tag)" eval '! grep -qE "^[WIEPX]: .*hardening-" "$work/make-package.log"'
 
 deb="$work/out/calvetra_${version}_amd64.deb"
 archive="$work/out/calvetra-$version-linux-x86_64.tar.gz"
