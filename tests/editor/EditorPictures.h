@@ -28,8 +28,7 @@ namespace EditorPictures
         bool lineMode, halo;
     };
 
-    inline const Mode modes[] { { "trace", true, false }, { "trace with halo", true, true },
-                                { "dots", false, false }, { "dots with halo", false, true } };
+    inline const Mode modes[] { { "trace", true, false }, { "trace with halo", true, true }, { "dots", false, false }, { "dots with halo", false, true } };
 
     inline juce::Image blank (int width, int height, juce::Colour background)
     {

@@ -29,8 +29,7 @@ TEST (AudioFileGuard, EachCraftedFileEndsAsItsRowSays)
 {
     Formats formats;
 
-    test::forEachHostileAudioFile ([&] (const test::HostileAudio& row, const juce::MemoryBlock& bytes)
-    {
+    test::forEachHostileAudioFile ([&] (const test::HostileAudio& row, const juce::MemoryBlock& bytes) {
         const auto opened = openGuardedAudio (bytes.getData(), bytes.getSize(), formats);
 
         EXPECT_EQ (opened.ok(), row.outcome != test::AudioOutcome::refused) << opened.error;
@@ -60,8 +59,7 @@ TEST (AudioFileGuard, SoundFilesReadAsTheFrameworksReadersReadThem)
 {
     Formats formats;
 
-    test::forEachHostileAudioFile ([&] (const test::HostileAudio& row, const juce::MemoryBlock& bytes)
-    {
+    test::forEachHostileAudioFile ([&] (const test::HostileAudio& row, const juce::MemoryBlock& bytes) {
         if (! juce::String (row.what).endsWith ("a sound file"))
             return;
 
@@ -105,8 +103,7 @@ TEST (AudioFileGuard, TheDemoClipPlaysOnlyWhatItsBytesHold)
 {
     Formats formats;
 
-    test::forEachHostileAudioFile ([&] (const test::HostileAudio& row, const juce::MemoryBlock& bytes)
-    {
+    test::forEachHostileAudioFile ([&] (const test::HostileAudio& row, const juce::MemoryBlock& bytes) {
         DemoClip clip (formats, { bytes.getData(), bytes.getSize() });
         clip.prepare (test::hostileAudioRate, 512);
 

@@ -30,22 +30,20 @@ TEST (FactoryPresetCopy, FillOnlyAPresetFolderThatIsMissing)
     struct Case
     {
         const char* what;
-        std::initializer_list<const char*> factory;   // the installed folder's files
-        bool noFactory;                                // no installed folder at all
+        std::initializer_list<const char*> factory; // the installed folder's files
+        bool noFactory;                             // no installed folder at all
         bool folderExists;
         std::initializer_list<const char*> userFiles;
         int copied;
-        juce::StringArray after;                       // empty: the preset folder must not exist
+        juce::StringArray after; // empty: the preset folder must not exist
     };
 
     const Case cases[] {
-        { "missing folder: made and filled with the presets only", { "Amber.varnokST", "Brass.varnokST", "notes.txt" }, false, false, {}, 2,
-          { "Amber.varnokST", "Brass.varnokST" } },
-        { "an existing folder is the user's, even empty",           { "Amber.varnokST" }, false, true, {}, 0, { "(empty)" } },
-        { "an existing folder keeps what it holds",                 { "Amber.varnokST", "Brass.varnokST" }, false, true, { "Amber.varnokST" }, 0,
-          { "Amber.varnokST" } },
-        { "no installed presets: no folder made",                   {}, true, false, {}, 0, {} },
-        { "an installed folder with no presets: no folder made",    { "readme.txt" }, false, false, {}, 0, {} },
+        { "missing folder: made and filled with the presets only", { "Amber.varnokST", "Brass.varnokST", "notes.txt" }, false, false, {}, 2, { "Amber.varnokST", "Brass.varnokST" } },
+        { "an existing folder is the user's, even empty", { "Amber.varnokST" }, false, true, {}, 0, { "(empty)" } },
+        { "an existing folder keeps what it holds", { "Amber.varnokST", "Brass.varnokST" }, false, true, { "Amber.varnokST" }, 0, { "Amber.varnokST" } },
+        { "no installed presets: no folder made", {}, true, false, {}, 0, {} },
+        { "an installed folder with no presets: no folder made", { "readme.txt" }, false, false, {}, 0, {} },
     };
 
     for (const auto& c : cases)
@@ -89,17 +87,17 @@ TEST (FactoryPresetCopy, TheInstalledFolderIsFoundFromEveryBinaryOfThePackage)
 {
     struct Case
     {
-        const char* binary;           // under the scratch folder
-        const char* expected;         // "" for none
+        const char* binary;   // under the scratch folder
+        const char* expected; // "" for none
     };
 
     // Two prefixes, the inner one nested in the outer's tree: the nearest wins.
     const Case cases[] {
-        { "usr/bin/calvetra",                                              "usr/share/calvetra/presets" },
-        { "usr/lib/lv2/Calvetra.lv2/libCalvetra.so",                       "usr/share/calvetra/presets" },
-        { "usr/lib/vst3/Calvetra.vst3/Contents/x86_64-linux/Calvetra.so",  "usr/share/calvetra/presets" },
-        { "usr/local/bin/calvetra",                                        "usr/local/share/calvetra/presets" },
-        { "build/Calvetra_artefacts/Release/Standalone/Calvetra",          "" },
+        { "usr/bin/calvetra", "usr/share/calvetra/presets" },
+        { "usr/lib/lv2/Calvetra.lv2/libCalvetra.so", "usr/share/calvetra/presets" },
+        { "usr/lib/vst3/Calvetra.vst3/Contents/x86_64-linux/Calvetra.so", "usr/share/calvetra/presets" },
+        { "usr/local/bin/calvetra", "usr/local/share/calvetra/presets" },
+        { "build/Calvetra_artefacts/Release/Standalone/Calvetra", "" },
     };
 
     test::UniqueTempFolder scratch;

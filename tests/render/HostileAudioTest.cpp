@@ -79,8 +79,7 @@ TEST (HostileAudio, RenderingReadsOnlyWhatTheFileHolds)
 {
     ScratchFolder scratch;
 
-    test::forEachHostileAudioFile ([&] (const test::HostileAudio& row, const juce::MemoryBlock& bytes)
-    {
+    test::forEachHostileAudioFile ([&] (const test::HostileAudio& row, const juce::MemoryBlock& bytes) {
         const auto in = writeInput (scratch, row, bytes);
         const auto out = scratch.file ("out.wav");
         out.deleteFile();
@@ -106,8 +105,7 @@ TEST (HostileAudio, AnalysisReadsOnlyWhatTheFileHolds)
 {
     ScratchFolder scratch;
 
-    test::forEachHostileAudioFile ([&] (const test::HostileAudio& row, const juce::MemoryBlock& bytes)
-    {
+    test::forEachHostileAudioFile ([&] (const test::HostileAudio& row, const juce::MemoryBlock& bytes) {
         const auto in = writeInput (scratch, row, bytes);
         const auto run = runRenderToolWithMemoryLimit ({ "--analyze", "--json", in.getFullPathName() }, memoryLimitKiB);
         expectMessages (row, run, in);

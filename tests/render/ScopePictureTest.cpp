@@ -26,8 +26,7 @@ namespace
     Exposure measureExposure (const juce::Image& image)
     {
         const auto palette = defaultPalette();
-        const auto distance = [] (juce::Colour a, juce::Colour b)
-        {
+        const auto distance = [] (juce::Colour a, juce::Colour b) {
             return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
         };
         const auto span = distance (palette.traceColour, palette.backgroundColour);

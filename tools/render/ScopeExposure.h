@@ -34,7 +34,7 @@ private:
     vscope scope;
     juce::Colour background;
     juce::Image layer, image;
-    std::vector<double> sums;       // premultiplied red, green, blue and alpha per pixel, summed over rings
+    std::vector<double> sums; // premultiplied red, green, blue and alpha per pixel, summed over rings
     std::vector<float> pendingLeft, pendingRight;
     int pending = 0;
     int ringLength = 1;
