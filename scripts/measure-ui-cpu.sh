@@ -27,7 +27,7 @@ done
 
 e2e_setup
 work=$E2E_DIR
-mkdir -p "$HOME/Varnok/Calvetra" "$work/bin"
+mkdir -p "$work/bin"
 printf '#!/bin/sh\nexit 0\n' > "$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 e2e_start_xvfb > /dev/null
@@ -55,14 +55,7 @@ measure()
 {
     local side=$1 scale=$2 parkX=$3 parkY=$4
     e2e_write_settings JACK
-    cat > "$HOME/Varnok/Calvetra/Calvetra.settings" << EOF
-<?xml version="1.0" encoding="UTF-8"?>
-
-<PROPERTIES>
-  <VALUE name="gui/width" val="$side"/>
-  <VALUE name="gui/height" val="$side"/>
-</PROPERTIES>
-EOF
+    e2e_write_editor_size "$side"
 
     xdotool mousemove "$parkX" "$parkY"
     PATH="$work/bin:$PATH" "$app" > "$work/app-$side-$scale.log" 2>&1 < /dev/null &
