@@ -140,7 +140,7 @@ windowShots="$build/tests/package/window-presets"
 "$source_dir/tests/package/window-presets.sh" "$root" "$windowShots" > "$work/window.log" 2>&1
 windowCode=$?
 grep '^\[e2e\] ok: ' "$work/window.log" | sed 's/^\[e2e\] ok: /     /'
-check "the window's > finds the ten factory presets after the first start" test "$windowCode" -eq 0
+check "the window's > finds every factory preset of the package after the first start" test "$windowCode" -eq 0
 [[ $windowCode -eq 0 ]] || tail -n 60 "$work/window.log"
 
 # ---- The archive and its install.sh ---------------------------------------------------------

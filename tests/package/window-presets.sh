@@ -2,7 +2,8 @@
 # The unpacked package's stand-alone app in a private HOME, as a user who installed the package
 # meets it: before the first step the window's preset folder does not exist; ">" then finds the
 # factory presets (copied from the package's share/calvetra/presets, byte for byte) and steps
-# through exactly ten different ones, the eleventh step coming back round to the first.
+# through exactly as many different ones as the package holds (ten), the next step coming back
+# round to the first.
 # Usage: window-presets.sh PACKAGE_ROOT [FOLDER FOR THE SCREENSHOTS]
 set -euo pipefail
 
@@ -51,16 +52,16 @@ folder_holds_the_factory_presets()
         count=$((count + 1))
     done
     e2e_log "$count presets in $presetFolder"
-    ((count == 10))
+    ((count == factoryCount && count > 1))
 }
 
-ten_different_names()
+all_names_differ()
 {
     local i
-    for i in $(seq 2 10); do
+    for i in $(seq 2 "$factoryCount"); do
         band_differs 1 "$i" || { e2e_log "step $i shows the name of step 1"; return 1; }
     done
-    band_same 1 11
+    band_same 1 $((factoryCount + 1))
 }
 
 e2e_log "$factoryCount factory presets in the package"
@@ -72,10 +73,10 @@ e2e_wait_for 20 editor_geometry || e2e_fail "the editor stored no size"
 e2e_step "the status band comes to rest once the demo clip has played" e2e_wait_for 20 band_is_still
 e2e_step "the preset folder does not exist before the window needs it" test ! -e "$presetFolder"
 name_shot 0
-for i in $(seq 1 11); do
+for i in $(seq 1 $((factoryCount + 1))); do
     step_next "$i"
 done
-e2e_step "the first > fills the preset folder with the package's ten factory presets" folder_holds_the_factory_presets
+e2e_step "the first > fills the preset folder with the package's $factoryCount factory presets" folder_holds_the_factory_presets
 e2e_step "the first > loads a preset (the name on > changes)" band_differs 0 1
-e2e_step "> steps through ten different presets and the eleventh step comes back round" ten_different_names
+e2e_step "> steps through $factoryCount different presets and the next step comes back round" all_names_differ
 e2e_step "the close button quits the app" e2e_close_app
