@@ -175,8 +175,8 @@ mv "$work/archive.tar.gz" "$archive"
 echo "built $archive"
 
 if [[ "$runLintian" == --lintian ]]; then
-    # Errors and warnings fail the build. What lintian still says at the info level is
-    # explained in docs/development.md (Packaging).
+    # Errors and warnings fail the build; the info level is shown too, and the package test
+    # requires it to name no hardening flag.
     lintian --fail-on error,warning --display-info "$deb"
     echo "lintian: no errors or warnings"
 fi

@@ -4,15 +4,16 @@
 # after the fade, and the pointer resting on a knob (status line shown), at two window sizes,
 # then at 800 logical pixels on a display of scale 2 (1600 x 1600 device pixels).
 # Starts its own Xvfb, its own Xorg with the dummy video driver and xsettingsd for the scaled
-# display (as tests/e2e/lib.sh does; skipped when Xorg is missing) and its own JACK server
-# (dummy driver, 48 kHz) in a private HOME, and stops only those, by pid. The logo also opens the maker's site: a stand-in xdg-open that does nothing
+# display (skipped when Xorg is missing) and its own JACK server (dummy driver, 48 kHz) in a
+# private HOME with tests/e2e/lib.sh, and stops only those, by pid. The logo also opens the maker's site: a stand-in xdg-open that does nothing
 # comes first on the app's PATH, so no browser starts.
 #
 #   scripts/measure-ui-cpu.sh [APP] [SECONDS_PER_STATE]
 #   default APP: build/Calvetra_artefacts/Release/Standalone/Calvetra, default 20 s per state.
 set -euo pipefail
 
-# The wrapper's settings file is written the way the end-to-end tests write it.
+# The private HOME, X and JACK servers, the settings file and the stopping of every process
+# started here by its pid are the end-to-end tests' own.
 source "$(cd "$(dirname "$0")/.." && pwd)/tests/e2e/lib.sh"
 
 app=${1:-build/Calvetra_artefacts/Release/Standalone/Calvetra}
@@ -24,67 +25,13 @@ for tool in Xvfb jackd jack_lsp xdotool; do
     command -v "$tool" > /dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/calvetra-cpu.XXXXXX")
-pids=()
-
-stop_pid()
-{
-    local pid=$1
-    kill -TERM "$pid" 2> /dev/null || return 0
-    local i
-    for i in $(seq 50); do
-        kill -0 "$pid" 2> /dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2> /dev/null || true
-    wait "$pid" 2> /dev/null || true
-}
-
-cleanup()
-{
-    set +e
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; --i)); do
-        stop_pid "${pids[i]}"
-    done
-    # The scaled display's servers, started through the end-to-end helpers.
-    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; --i)); do
-        stop_pid "${E2E_PIDS[i]}"
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-wait_for()
-{
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" > /dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.2
-    done
-}
-
-export HOME="$work/home"
-mkdir -p "$HOME/.config" "$HOME/Varnok/Calvetra"
-unset WAYLAND_DISPLAY
-export JACK_NO_START_SERVER=1
+e2e_setup
+work=$E2E_DIR
 mkdir -p "$work/bin"
 printf '#!/bin/sh\nexit 0\n' > "$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
-
-: > "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$work/display" > "$work/xvfb.log" 2>&1 < /dev/null &
-pids+=($!)
-wait_for 15 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(tr -d '[:space:]' < "$work/display")"
-
-export JACK_DEFAULT_SERVER="calvetra-cpu-$$"
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 < /dev/null &
-pids+=($!)
-wait_for 15 jack_lsp || { echo "jackd did not start" >&2; exit 1; }
+e2e_start_xvfb > /dev/null
+e2e_start_jack > /dev/null
 
 # CPU time of a process in clock ticks (user + system).
 ticks() { local f; read -r -a f <<< "$(sed 's/.*) //' "/proc/$1/stat")"; echo $((f[11] + f[12])); }
@@ -108,21 +55,14 @@ measure()
 {
     local side=$1 scale=$2 parkX=$3 parkY=$4
     e2e_write_settings JACK
-    cat > "$HOME/Varnok/Calvetra/Calvetra.settings" << EOF
-<?xml version="1.0" encoding="UTF-8"?>
-
-<PROPERTIES>
-  <VALUE name="gui/width" val="$side"/>
-  <VALUE name="gui/height" val="$side"/>
-</PROPERTIES>
-EOF
+    e2e_write_editor_size "$side"
 
     xdotool mousemove "$parkX" "$parkY"
     PATH="$work/bin:$PATH" "$app" > "$work/app-$side-$scale.log" 2>&1 < /dev/null &
     app_pid=$!
-    pids+=("$app_pid")
+    E2E_PIDS+=("$app_pid")
     window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Calvetra$' | head -n 1)
-    wait_for 30 bash -c "jack_lsp | grep -q ':in_2$'" || { echo "the app did not open JACK" >&2; exit 1; }
+    e2e_wait_for 30 bash -c "jack_lsp | grep -q ':in_2$'" || { echo "the app did not open JACK" >&2; exit 1; }
     sleep 1
     eval "$(xdotool getwindowgeometry --shell "$window")"
     # The editor fills the window below its title bar, inside equal borders (device pixels).
@@ -155,7 +95,7 @@ EOF
     resting=$(cpu_share "$app_pid" "$seconds")
     xdotool mousemove "$parkX" "$parkY"
 
-    stop_pid "$app_pid"
+    e2e_stop_pid "$app_pid"
     local label="${side} px"
     ((scale == 1)) || label="${side} px x$scale"
     results+=("$label|$live|$silence|$resting")
@@ -168,7 +108,6 @@ done
 # The same app on a display of scale 2: JUCE reports a scale only on an X server whose RandR
 # output has a CRTC, so this run needs the dummy-driver Xorg.
 if command -v Xorg > /dev/null && command -v xsettingsd > /dev/null && command -v xprop > /dev/null; then
-    E2E_DIR="$work"
     e2e_start_xorg_dummy
     e2e_set_scale 2
     measure 800 2 $((E2E_SCREEN_WIDTH - 10)) $((E2E_SCREEN_HEIGHT - 10))

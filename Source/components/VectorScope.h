@@ -53,6 +53,9 @@ public:
     Pair getPoint (int slot) const noexcept       { return ring.getPoint (slot); }
     ScopeRing& getRing() noexcept                 { return ring; }
 
+    /** What the last paint of the whole component drew on: the figure's bounds, halo included. */
+    juce::Rectangle<int> getPaintedArea() const noexcept { return paintedArea; }
+
     //==============================================================================
     // Plain settings assigned by the editor; assigning them does not repaint.
     float scale = 0.16f;

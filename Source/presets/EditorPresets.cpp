@@ -1,5 +1,6 @@
 #include "editor/PluginEditor.h"
 
+#include "FactoryPresets.h"
 #include "PresetBrowser.h"
 #include "PresetDialogs.h"
 #include "PresetStore.h"
@@ -7,9 +8,20 @@
 // The preset members of the editor: the dialogs, the file format and the browsing order
 // live in the helpers of this folder; these only connect them to the processor and the name.
 
+namespace
+{
+    // A package puts its factory presets beside the programs, not in the user's folder.
+    juce::File presetFolder()
+    {
+        const auto folder = PresetStore::getPresetFolder();
+        FactoryPresets::fillMissingPresetFolder (folder, FactoryPresets::findInstalledFolder());
+        return folder;
+    }
+}
+
 void Varnoktemp24AudioProcessorEditor::savePreset()
 {
-    const auto chosen = PresetDialogs::chooseFileToSave (PresetStore::getPresetFolder());
+    const auto chosen = PresetDialogs::chooseFileToSave (presetFolder());
 
     if (chosen == juce::File())
         return;
@@ -22,7 +34,7 @@ void Varnoktemp24AudioProcessorEditor::savePreset()
 
 void Varnoktemp24AudioProcessorEditor::loadPreset()
 {
-    const auto chosen = PresetDialogs::chooseFileToLoad (PresetStore::getPresetFolder());
+    const auto chosen = PresetDialogs::chooseFileToLoad (presetFolder());
 
     if (chosen != juce::File())
     {
@@ -41,7 +53,7 @@ void Varnoktemp24AudioProcessorEditor::refreshPresetName()
 
 void Varnoktemp24AudioProcessorEditor::stepPreset (int delta)
 {
-    const auto target = PresetBrowser::findStepTarget (PresetStore::getPresetFolder(), presetName, delta);
+    const auto target = PresetBrowser::findStepTarget (presetFolder(), presetName, delta);
 
     if (target == juce::File())
         return;

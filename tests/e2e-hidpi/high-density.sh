@@ -53,15 +53,7 @@ open_app_once()
     SIDE=$1 SCALE=$2
     e2e_set_scale "$SCALE"
     e2e_write_settings JACK
-    mkdir -p "$HOME/Varnok/Calvetra"
-    cat > "$HOME/Varnok/Calvetra/Calvetra.settings" << EOF
-<?xml version="1.0" encoding="UTF-8"?>
-
-<PROPERTIES>
-  <VALUE name="gui/width" val="$SIDE"/>
-  <VALUE name="gui/height" val="$SIDE"/>
-</PROPERTIES>
-EOF
+    e2e_write_editor_size "$SIDE"
     park_mouse
     e2e_start_app "$app"
     e2e_wait_window || return 1

@@ -223,6 +223,20 @@ e2e_write_settings()
 EOF
 }
 
+# e2e_write_editor_size SIDE: the editor's own settings file, holding the side the window opens at.
+e2e_write_editor_size()
+{
+    mkdir -p "$HOME/Varnok/Calvetra"
+    cat > "$HOME/Varnok/Calvetra/Calvetra.settings" << EOF
+<?xml version="1.0" encoding="UTF-8"?>
+
+<PROPERTIES>
+  <VALUE name="gui/width" val="$1"/>
+  <VALUE name="gui/height" val="$1"/>
+</PROPERTIES>
+EOF
+}
+
 e2e_start_app()
 {
     local app=$1

@@ -89,8 +89,11 @@ run_without_display_renders_the_demo()
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$scripts/run-app.sh" "$artefacts/Standalone/Calvetra" \
               "$render_tool" "$outdir" 2>&1) || return 1
     echo "$out"
-    [[ -s "$outdir/demo.wav" && -s "$outdir/demo.png" ]] || return 1
-    grep -qF "$outdir/demo.wav" <<< "$out" && grep -qF "$outdir/demo.png" <<< "$out"
+    [[ -s "$outdir/demo.wav" && -s "$outdir/demo.png" && -s "$outdir/demo-analysis.png" ]] || return 1
+    grep -qF "$outdir/demo.wav" <<< "$out" && grep -qF "$outdir/demo.png" <<< "$out" \
+        && grep -qF "$outdir/demo-analysis.png" <<< "$out" || return 1
+    # The report itself, on the rendered sound.
+    grep -qF "IN  $outdir/demo.wav" <<< "$out" && grep -q '^integrated loudness (LUFS) ' <<< "$out"
 }
 
 e2e_step "install puts the VST3, LV2, app, renderer, VST3 presets and menu entry in place" installs_everything
@@ -99,4 +102,4 @@ e2e_step "installing again replaces the old bundles" reinstall_replaces_stale_fi
 e2e_step "install refuses a folder without a build" missing_artefacts_are_refused
 e2e_step "install adds the factory presets and keeps a user's preset of the same name" factory_presets_land_beside_the_users_own
 e2e_step "factory presets go to the documents folder the plug-in reads" factory_presets_follow_a_moved_documents_folder
-e2e_step "make run without a display renders the demo and says where" run_without_display_renders_the_demo
+e2e_step "make run without a display renders the demo, prints its report and says where the files are" run_without_display_renders_the_demo

@@ -1,4 +1,4 @@
-#include "EditorFixture.h"
+#include "EditorPictures.h"
 
 #include "components/ReferenceScopePainter.h"
 #include "helpers/PictureComparison.h"
@@ -10,32 +10,11 @@
 // filled as paths, every control painted afresh. The rule is in PictureComparison.h.
 namespace
 {
-    std::vector<ScopeRenderer::Pair> figure()
-    {
-        std::vector<ScopeRenderer::Pair> pairs;
-
-        for (int i = 0; i < 4096; ++i)
-        {
-            const auto t = 0.02f * (float) i;
-            pairs.push_back ({ 0.8f * std::sin (t), 0.8f * std::sin (1.37f * t + 0.5f) });
-        }
-
-        return pairs;
-    }
+    using namespace EditorPictures;
 
     juce::Image blankOf (Varnoktemp24AudioProcessorEditor& e)
     {
-        juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), false);
-        juce::Graphics (image).fillAll (e.palette.backgroundColour);
-        return image;
-    }
-
-    juce::Image cachedPicture (Varnoktemp24AudioProcessorEditor& e)
-    {
-        juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), true);
-        juce::Graphics g (image);
-        e.paintEntireComponent (g, false);
-        return image;
+        return blank (e.getWidth(), e.getHeight(), e.palette.backgroundColour);
     }
 
     juce::Image plainPicture (Varnoktemp24AudioProcessorEditor& e, const std::vector<ScopeRenderer::Pair>& pairs)
@@ -59,51 +38,12 @@ namespace
         ReferenceScopePainter::paint (g, pairs.data(), (int) pairs.size(), style, geometry,
                                       juce::Time::getMillisecondCounterHiRes());
 
-        // Children painted directly, so no cached picture of theirs is used.
-        for (auto* child : e.getChildren())
-        {
-            if (child == &e.scope || ! child->isVisible())
-                continue;
-
-            const juce::Graphics::ScopedSaveState saved (g);
-            g.setOrigin (child->getPosition());
-            g.reduceClipRegion (child->getLocalBounds());
-            child->paintEntireComponent (g, false);
-        }
-
+        paintChildrenDirectly (g, e, &e.scope);
         return image;
     }
-
-    struct Mode
-    {
-        const char* name;
-        bool lineMode, halo;
-    };
-
-    const Mode modes[] { { "trace", true, false }, { "trace with halo", true, true },
-                         { "dots", false, false }, { "dots with halo", false, true } };
 }
 
-class EditorPictureTest : public EditorTest
-{
-protected:
-    Varnoktemp24AudioProcessorEditor& openWithFigure (int side, const Mode& mode)
-    {
-        setParameter (ParamID::buff, 4096.0f);
-        auto& e = openEditor();
-        e.setSize (side, side);
-        e.lineEllipseButton.setToggleState (mode.lineMode, juce::sendNotification);
-        e.glowButton.setToggleState (! mode.halo, juce::sendNotification);
-
-        // A full ring of exactly these pairs, slot 0 first.
-        for (const auto& p : pairs)
-            e.scope.pushPoint (p.left, p.right);
-
-        return e;
-    }
-
-    const std::vector<ScopeRenderer::Pair> pairs = figure();
-};
+using EditorPictureTest = EditorFigureTest;
 
 TEST_F (EditorPictureTest, CachedLayersAndRasterScopeLookLikeThePlainDrawing)
 {
@@ -115,8 +55,8 @@ TEST_F (EditorPictureTest, CachedLayersAndRasterScopeLookLikeThePlainDrawing)
             ASSERT_EQ (e.scope.getPointCount(), 4096);
 
             // Twice, so the second picture comes from the caches the first one filled.
-            cachedPicture (e);
-            const auto result = PictureComparison::compare (plainPicture (e, pairs), cachedPicture (e), blankOf (e));
+            paintAtScale (e, 1);
+            const auto result = PictureComparison::compare (plainPicture (e, pairs), paintAtScale (e, 1), blankOf (e));
             EXPECT_TRUE (result.passes()) << result.describe();
         }
 }
@@ -148,7 +88,7 @@ TEST_F (EditorPictureTest, CatchesAKnobOneStepOff)
             auto& slider = e.*(knob.member);
             slider.setValue (slider.getValue() + knob.step, juce::sendNotificationSync);
 
-            const auto result = PictureComparison::compare (plain, cachedPicture (e), blankOf (e));
+            const auto result = PictureComparison::compare (plain, paintAtScale (e, 1), blankOf (e));
             EXPECT_FALSE (result.passes()) << result.describe();
         }
 }

@@ -1,4 +1,4 @@
-#include "EditorFixture.h"
+#include "EditorPictures.h"
 
 #include "helpers/PictureComparison.h"
 #include "helpers/PointerHost.h"
@@ -13,48 +13,13 @@
 // control) fails both.
 namespace
 {
-    std::vector<ScopeRenderer::Pair> figure()
-    {
-        std::vector<ScopeRenderer::Pair> pairs;
-
-        for (int i = 0; i < 4096; ++i)
-        {
-            const auto t = 0.02f * (float) i;
-            pairs.push_back ({ 0.8f * std::sin (t), 0.8f * std::sin (1.37f * t + 0.5f) });
-        }
-
-        return pairs;
-    }
-
-    juce::Image paintAtScale (Varnoktemp24AudioProcessorEditor& e, int scale)
-    {
-        juce::Image image (juce::Image::ARGB, e.getWidth() * scale, e.getHeight() * scale, true);
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale ((float) scale));
-        e.paintEntireComponent (g, false);
-        return image;
-    }
+    using namespace EditorPictures;
 
     // The share of the scale-1 picture's gradient energy a sharp scaled picture keeps at least.
     constexpr double minimumSharpness = 0.8;
-
-    juce::Image blank (int width, int height, juce::Colour background)
-    {
-        juce::Image image (juce::Image::ARGB, width, height, false);
-        juce::Graphics (image).fillAll (background);
-        return image;
-    }
-
-    struct Mode
-    {
-        const char* name;
-        bool lineMode, halo;
-    };
-
-    const Mode modes[] { { "trace", true, false }, { "trace with halo", true, true }, { "dots", false, false }, { "dots with halo", false, true } };
 }
 
-class ScaledPaintTest : public EditorTest
+class ScaledPaintTest : public EditorFigureTest
 {
 protected:
     /** The editor at this logical side, the scope full of the test figure drawn with the given
@@ -62,16 +27,8 @@ protected:
     Varnoktemp24AudioProcessorEditor& open (int side, const Mode& mode, float thickness)
     {
         host.reset();
-        setParameter (ParamID::buff, 4096.0f);
-        auto& e = openEditor();
-        e.setSize (side, side);
-        e.lineEllipseButton.setToggleState (mode.lineMode, juce::sendNotification);
-        e.glowButton.setToggleState (! mode.halo, juce::sendNotification);
+        auto& e = openWithFigure (side, mode);
         e.scope.thickness = thickness;
-
-        for (const auto& p : pairs)
-            e.scope.pushPoint (p.left, p.right);
-
         host = std::make_unique<PointerHost> (e);
         host->movePointerTo (e.widthSlider);
         e.refreshFromProcessor();
@@ -84,7 +41,6 @@ protected:
         EditorTest::TearDown();
     }
 
-    const std::vector<ScopeRenderer::Pair> pairs = figure();
     std::unique_ptr<PointerHost> host;
 };
 
@@ -169,16 +125,7 @@ TEST_F (ScaledPaintTest, BackgroundIsCachedInDevicePixelsAndDrawnFromTheCache)
             g.fillAll (e.palette.backgroundColour);
             g.setColour (e.palette.titleColour);
             g.drawImage (e.titleImage, { 0.0f, 0.0f, 400.0f, 400.0f }, juce::RectanglePlacement::xLeft, true);
-
-            for (auto* child : e.getChildren())
-                if (child->isVisible())
-                {
-                    const juce::Graphics::ScopedSaveState saved (g);
-                    g.setOrigin (child->getPosition());
-                    g.reduceClipRegion (child->getLocalBounds());
-                    child->paintEntireComponent (g, false);
-                }
-
+            paintChildrenDirectly (g, e);
             return image;
         };
 

@@ -36,21 +36,12 @@ protected:
         return e;
     }
 
-    // Mid and side on different pitches, whole periods per 100 ms step.
+    // Mid and side on different pitches, whole periods per 100 ms step, going on from what
+    // was played before.
     void play (float mid, float side, double seconds = 1.0)
     {
         const auto frames = (int) std::lround (48000.0 * seconds);
-        juce::AudioBuffer<float> buffer (2, frames);
-
-        for (int i = 0; i < frames; ++i)
-        {
-            const auto t = (double) (played + i) / 48000.0;
-            const auto m = mid * (float) std::sin (juce::MathConstants<double>::twoPi * 200.0 * t);
-            const auto s = side * (float) std::sin (juce::MathConstants<double>::twoPi * 300.0 * t);
-            buffer.setSample (0, i, m + s);
-            buffer.setSample (1, i, m - s);
-        }
-
+        auto buffer = test::makeMidSide (frames, 48000.0, mid, side, played);
         test::processInBlocks (*processor, buffer, 480);
         played += frames;
     }

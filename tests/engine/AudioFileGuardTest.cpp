@@ -6,7 +6,7 @@
 
 #include "engine/audiofile/AudioFileGuard.h"
 #include "engine/feed/DemoClip.h"
-#include "helpers/HostileAudio.h"
+#include "helpers/HostileAudioWalk.h"
 
 #include <cmath>
 
@@ -23,26 +23,13 @@ namespace
         EXPECT_TRUE (reader.read (&audio, 0, audio.getNumSamples(), 0, true, true));
         return audio;
     }
-
-    void expectFrames (const test::HostileAudio& row, juce::int64 frames)
-    {
-        if (row.exactFrames)
-            EXPECT_EQ (frames, row.frames);
-        else
-            EXPECT_LE (frames, row.frames);
-
-        EXPECT_GT (frames, 0);
-    }
 }
 
 TEST (AudioFileGuard, EachCraftedFileEndsAsItsRowSays)
 {
     Formats formats;
 
-    for (const auto& row : test::hostileAudioFiles())
-    {
-        SCOPED_TRACE (row.what);
-        const auto bytes = row.make();
+    test::forEachHostileAudioFile ([&] (const test::HostileAudio& row, const juce::MemoryBlock& bytes) {
         const auto opened = openGuardedAudio (bytes.getData(), bytes.getSize(), formats);
 
         EXPECT_EQ (opened.ok(), row.outcome != test::AudioOutcome::refused) << opened.error;
@@ -52,33 +39,30 @@ TEST (AudioFileGuard, EachCraftedFileEndsAsItsRowSays)
         EXPECT_FALSE ((opened.warning + opened.error).containsAnyOf ("\r\n"));
 
         if (! opened.ok())
-            continue;
+            return;
 
-        expectFrames (row, opened.reader->lengthInSamples);
+        test::expectFramesOfRow (row, opened.reader->lengthInSamples);
         EXPECT_EQ (opened.reader->sampleRate, test::hostileAudioRate);
 
         if (opened.reader->lengthInSamples > row.frames)
-            continue; // already failed; reading a length the file only claims proves nothing more
+            return; // already failed; reading a length the file only claims proves nothing more
 
         // Every frame counted is really there: reading them all gives finite audio, not padding.
         const auto audio = readAll (*opened.reader);
 
         for (int c = 0; c < audio.getNumChannels(); ++c)
             EXPECT_GT (audio.getMagnitude (c, juce::jmax (0, audio.getNumSamples() - 64), juce::jmin (64, audio.getNumSamples())), 0.0f);
-    }
+    });
 }
 
 TEST (AudioFileGuard, SoundFilesReadAsTheFrameworksReadersReadThem)
 {
     Formats formats;
 
-    for (const auto& row : test::hostileAudioFiles())
-    {
+    test::forEachHostileAudioFile ([&] (const test::HostileAudio& row, const juce::MemoryBlock& bytes) {
         if (! juce::String (row.what).endsWith ("a sound file"))
-            continue;
+            return;
 
-        SCOPED_TRACE (row.what);
-        const auto bytes = row.make();
         const auto guarded = openGuardedAudio (bytes.getData(), bytes.getSize(), formats);
         std::unique_ptr<juce::AudioFormatReader> framework (
             formats.createReaderFor (std::make_unique<juce::MemoryInputStream> (bytes, false)));
@@ -111,7 +95,7 @@ TEST (AudioFileGuard, SoundFilesReadAsTheFrameworksReadersReadThem)
         for (int c = 0; c < piece.getNumChannels(); ++c)
             for (int i = 0; i < 100; ++i)
                 ASSERT_EQ (piece.getSample (c, i), ours.getSample (c, i));
-    }
+    });
 }
 
 // Our own clip, but the same guard: a damaged one plays the audio it holds and stops, or stays silent.
@@ -119,17 +103,14 @@ TEST (AudioFileGuard, TheDemoClipPlaysOnlyWhatItsBytesHold)
 {
     Formats formats;
 
-    for (const auto& row : test::hostileAudioFiles())
-    {
-        SCOPED_TRACE (row.what);
-        const auto bytes = row.make();
+    test::forEachHostileAudioFile ([&] (const test::HostileAudio& row, const juce::MemoryBlock& bytes) {
         DemoClip clip (formats, { bytes.getData(), bytes.getSize() });
         clip.prepare (test::hostileAudioRate, 512);
 
         if (row.outcome == test::AudioOutcome::refused)
         {
             EXPECT_FALSE (clip.isPlaying());
-            continue;
+            return;
         }
 
         std::vector<float> left (512), right (512);
@@ -144,8 +125,8 @@ TEST (AudioFileGuard, TheDemoClipPlaysOnlyWhatItsBytesHold)
                 finite = finite && std::isfinite (left[(size_t) i]) && std::isfinite (right[(size_t) i]);
         }
 
-        expectFrames (row, played);
+        test::expectFramesOfRow (row, played);
         EXPECT_TRUE (finite);
         EXPECT_FALSE (clip.isPlaying());
-    }
+    });
 }

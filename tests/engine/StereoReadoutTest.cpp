@@ -53,11 +53,9 @@ namespace
         return [] (double) { return std::pair { 0.0f, 0.0f }; };
     }
 
-    // Mid and side on different pitches, so over whole periods their product averages out:
-    // correlation (M^2 - S^2) / (M^2 + S^2), width 20 log10 (S / M).
     Signal midSide (float mid, float side)
     {
-        return [=] (double t) { auto m = sineAt (t, 200.0, mid), s = sineAt (t, 300.0, side); return std::pair { m + s, m - s }; };
+        return [=] (double t) { return test::midSidePairAt (t, mid, side); };
     }
 
     Signal leftRight (float left, float right)

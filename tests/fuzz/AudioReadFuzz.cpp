@@ -1,8 +1,13 @@
-// Feeds arbitrary bytes to the renderer's input reading and analysis, as IN files of each format.
-// Whatever the bytes, the guarded reader either refuses them with one line or hands out a reader
-// whose figures are in range and whose length an uncompressed file's bytes can really hold; the
-// analysis of what it reads is finite or refused with one line. Allocations beyond the run's
-// malloc limit, reads out of bounds and hangs are findings of libFuzzer and the sanitizers.
+// Feeds arbitrary bytes to the guarded audio reader and the renderer's analysis. Whatever the
+// bytes, the reader either refuses them with one line or hands out a reader whose figures are in
+// range and whose length an uncompressed file's bytes can really hold; the analysis of what it
+// reads is finite or refused with one line. Allocations beyond the run's malloc limit, reads out
+// of bounds and hangs are findings of libFuzzer and the sanitizers.
+//
+// The reader takes the same checks whether the bytes come from memory (the demo clip) or from a
+// file (the renderer's IN): most inputs are read from memory, which costs no system calls; the
+// ones that go on to the analysis are written to a scratch file first and read from there, as
+// `calvetra-render --analyze` reads them.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,8 +31,9 @@ extern "C" const char* __ubsan_default_options()
 
 namespace
 {
-    /** The first byte of an input chooses the name the rest is saved under; the reader goes by
-        content, so the name only matters to anything that trusts it. Seed files start with it. */
+    /** The first byte of an input chooses the name the rest is saved under when it is read from
+        a file; the reader goes by content, so the name only matters to anything that trusts it.
+        Seed files start with it. */
     const char* const extensions[] = { ".wav", ".aiff", ".flac", ".ogg" };
 
     // The analysis of the first part only (its 400 ms windows are reached by short files too): an
@@ -96,10 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     auto& f = fixture();
     const auto& file = f.files.getReference ((int) (data[0] % (std::uint8_t) f.files.size()));
 
-    if (! fuzz::writeScratchFile (file, data + 1, size - 1))
+    // Setting up the analysis costs ten times the rest of a run: it takes the inputs whose size is
+    // a multiple of eight, so each input is always treated the same way and a finding reproduces.
+    const auto analysed = size % 8 == 0;
+
+    if (analysed && ! fuzz::writeScratchFile (file, data + 1, size - 1))
         finding ("cannot write the scratch file");
 
-    auto opened = openGuardedAudio (file, f.formats);
+    auto opened = analysed ? openGuardedAudio (file, f.formats) : openGuardedAudio (data + 1, size - 1, f.formats);
 
     if (! opened.ok())
     {
@@ -127,9 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     reader.lengthInSamples = juce::jmin (reader.lengthInSamples, analysedFrames);
 
-    // Setting up the analysis costs ten times the rest of a run: it takes the inputs whose size is
-    // a multiple of eight, so each input is always treated the same way and a finding reproduces.
-    if (size % 8 != 0)
+    if (! analysed)
     {
         juce::AudioBuffer<float> audio ((int) reader.numChannels, (int) reader.lengthInSamples);
 

@@ -6,6 +6,27 @@
 
 namespace test
 {
+    std::pair<float, float> midSidePairAt (double seconds, float mid, float side)
+    {
+        const auto m = mid * (float) std::sin (juce::MathConstants<double>::twoPi * 200.0 * seconds);
+        const auto s = side * (float) std::sin (juce::MathConstants<double>::twoPi * 300.0 * seconds);
+        return { m + s, m - s };
+    }
+
+    juce::AudioBuffer<float> makeMidSide (int numSamples, double sampleRate, float mid, float side, juce::int64 startFrame)
+    {
+        juce::AudioBuffer<float> buffer (2, numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto [left, right] = midSidePairAt ((double) (startFrame + i) / sampleRate, mid, side);
+            buffer.setSample (0, i, left);
+            buffer.setSample (1, i, right);
+        }
+
+        return buffer;
+    }
+
     juce::AudioBuffer<float> makeSine (int numChannels, int numSamples, double frequency,
                                        double sampleRate, float amplitude)
     {

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <map>
+#include <utility>
 
 class Varnoktemp24AudioProcessor;
 
@@ -11,6 +12,16 @@ namespace test
     /** A sine of the given amplitude on every channel. */
     juce::AudioBuffer<float> makeSine (int numChannels, int numSamples, double frequency,
                                        double sampleRate, float amplitude = 0.5f);
+
+    /** A known stereo image for the readout and analysis tests: mid and side sines of
+        different pitches (200 and 300 Hz), so over whole periods of both (every 100 ms) their
+        product averages out: correlation (M^2 - S^2) / (M^2 + S^2), width 20 log10 (S / M).
+        The pair (L, R) = (M + S, M - S) at `seconds`. */
+    std::pair<float, float> midSidePairAt (double seconds, float mid, float side);
+
+    /** numSamples frames of that image from frame startFrame on, left and right. */
+    juce::AudioBuffer<float> makeMidSide (int numSamples, double sampleRate, float mid, float side,
+                                          juce::int64 startFrame = 0);
 
     /** One sample of the given height at position `at` on every channel, silence elsewhere. */
     juce::AudioBuffer<float> makeImpulse (int numChannels, int numSamples, int at = 0, float height = 1.0f);

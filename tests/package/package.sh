@@ -3,7 +3,8 @@
 # included) into a folder of its own, then checks them as a user's system would see them:
 # the package's fields and layout unpacked with dpkg-deb -x, desktop-file-validate, appstreamcli,
 # the manual pages, the copyright file, the icons, both programs' --version, the unpacked
-# bundles and presets in our host test, and the archive's install.sh in a private HOME.
+# bundles and presets in our host test, the unpacked app's window finding the factory presets,
+# and the archive's install.sh in a private HOME.
 # Usage: package.sh BUILD_DIR ARTEFACTS_DIR HOST_TESTS
 set -uo pipefail
 
@@ -32,6 +33,7 @@ if ! "$source_dir/scripts/make-package.sh" "$build" "$artefacts" "$work/out" --l
 fi
 echo "ok   make-package.sh built both files and lintian passed in $((SECONDS - started)) s"
 sed -n 's/^/     lintian: /p' < <(grep -E '^[WIEPX]: ' "$work/make-package.log")
+check "lintian finds every binary hardened (no hardening-* tag)" eval '! grep -qE "^[WIEPX]: .*hardening-" "$work/make-package.log"'
 
 deb="$work/out/calvetra_${version}_amd64.deb"
 archive="$work/out/calvetra-$version-linux-x86_64.tar.gz"
@@ -74,7 +76,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 for preset in "$source_dir/presets"/*.varnokST; do
     name=$(basename "$preset" .varnokST)
-    expected+=("usr/share/vst3/presets/Ostrelind/Calvetra/$name.vstpreset")
+    expected+=("usr/share/vst3/presets/Ostrelind/Calvetra/$name.vstpreset" "usr/share/calvetra/presets/$name.varnokST")
 done
 missing=()
 for path in "${expected[@]}"; do
@@ -132,6 +134,14 @@ hostCode=$?
 grep -E '^\[ +(OK|FAILED) +\]' "$work/host.log" | sed 's/^/     /'
 check "the unpacked bundles and presets pass the host test" test "$hostCode" -eq 0
 [[ $hostCode -eq 0 ]] || tail -n 40 "$work/host.log"
+
+# ---- The unpacked app's window in a private HOME -------------------------------------------
+windowShots="$build/tests/package/window-presets"
+"$source_dir/tests/package/window-presets.sh" "$root" "$windowShots" > "$work/window.log" 2>&1
+windowCode=$?
+grep '^\[e2e\] ok: ' "$work/window.log" | sed 's/^\[e2e\] ok: /     /'
+check "the window's > finds every factory preset of the package after the first start" test "$windowCode" -eq 0
+[[ $windowCode -eq 0 ]] || tail -n 60 "$work/window.log"
 
 # ---- The archive and its install.sh ---------------------------------------------------------
 mkdir "$work/unpacked" "$work/home"

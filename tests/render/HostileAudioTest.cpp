@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestUtils.h"
-#include "helpers/HostileAudio.h"
+#include "helpers/HostileAudioWalk.h"
 
 namespace
 {
@@ -36,14 +36,12 @@ namespace
         return result;
     }
 
-    void expectFrames (const test::HostileAudio& row, juce::int64 frames)
+    // The row's bytes as the input file, named with the row's extension.
+    juce::File writeInput (const ScratchFolder& scratch, const test::HostileAudio& row, const juce::MemoryBlock& bytes)
     {
-        if (row.exactFrames)
-            EXPECT_EQ (frames, row.frames);
-        else
-            EXPECT_LE (frames, row.frames);
-
-        EXPECT_GT (frames, 0);
+        const auto in = scratch.file (juce::String ("in") + row.extension);
+        EXPECT_TRUE (in.replaceWithData (bytes.getData(), bytes.getSize()));
+        return in;
     }
 
     void expectMessages (const test::HostileAudio& row, const ToolRun& run, const juce::File& in)
@@ -81,13 +79,9 @@ TEST (HostileAudio, RenderingReadsOnlyWhatTheFileHolds)
 {
     ScratchFolder scratch;
 
-    for (const auto& row : test::hostileAudioFiles())
-    {
-        SCOPED_TRACE (row.what);
-        const auto in = scratch.file (juce::String ("in") + row.extension);
+    test::forEachHostileAudioFile ([&] (const test::HostileAudio& row, const juce::MemoryBlock& bytes) {
+        const auto in = writeInput (scratch, row, bytes);
         const auto out = scratch.file ("out.wav");
-        const auto bytes = row.make();
-        ASSERT_TRUE (in.replaceWithData (bytes.getData(), bytes.getSize()));
         out.deleteFile();
 
         const auto run = runRenderToolWithMemoryLimit ({ in.getFullPathName(), out.getFullPathName() }, memoryLimitKiB);
@@ -96,39 +90,34 @@ TEST (HostileAudio, RenderingReadsOnlyWhatTheFileHolds)
         if (row.outcome == test::AudioOutcome::refused)
         {
             EXPECT_FALSE (out.exists());
-            continue;
+            return;
         }
 
         // OUT has IN's rate, so its length is the frames read.
         DecodedAudio decoded;
         ASSERT_TRUE (readAudioFile (out, decoded));
         EXPECT_EQ (decoded.sampleRate, test::hostileAudioRate);
-        expectFrames (row, decoded.samples.getNumSamples());
-    }
+        test::expectFramesOfRow (row, decoded.samples.getNumSamples());
+    });
 }
 
 TEST (HostileAudio, AnalysisReadsOnlyWhatTheFileHolds)
 {
     ScratchFolder scratch;
 
-    for (const auto& row : test::hostileAudioFiles())
-    {
-        SCOPED_TRACE (row.what);
-        const auto in = scratch.file (juce::String ("in") + row.extension);
-        const auto bytes = row.make();
-        ASSERT_TRUE (in.replaceWithData (bytes.getData(), bytes.getSize()));
-
+    test::forEachHostileAudioFile ([&] (const test::HostileAudio& row, const juce::MemoryBlock& bytes) {
+        const auto in = writeInput (scratch, row, bytes);
         const auto run = runRenderToolWithMemoryLimit ({ "--analyze", "--json", in.getFullPathName() }, memoryLimitKiB);
         expectMessages (row, run, in);
 
         if (row.outcome == test::AudioOutcome::refused)
         {
             EXPECT_TRUE (split (run.output).rest.trim().isEmpty()) << run.output;
-            continue;
+            return;
         }
 
         const auto report = juce::JSON::parse (split (run.output).rest);
         ASSERT_TRUE (report.isObject()) << run.output;
-        expectFrames (row, (juce::int64) report["in"]["frames"]);
-    }
+        test::expectFramesOfRow (row, (juce::int64) report["in"]["frames"]);
+    });
 }

@@ -4,6 +4,8 @@
 #include "editor/ColourSchemes.h"
 #include "engine/parameters/ParameterIDs.h"
 
+#include <cmath>
+
 namespace
 {
     float valueOf (const juce::AudioProcessorValueTreeState& state, const char* id)
@@ -17,7 +19,9 @@ namespace
 }
 
 ScopeExposure::ScopeExposure (const juce::AudioProcessorValueTreeState& state, int size)
-    : image (juce::Image::ARGB, size, size, false)
+    : layer (juce::Image::ARGB, size, size, true),
+      image (juce::Image::ARGB, size, size, false),
+      sums ((size_t) (4 * size * size), 0.0)
 {
     const auto scheme = juce::roundToInt (valueOf (state, ParamID::scheme));
     auto palette = ColourSchemes::startPalette();
@@ -36,9 +40,7 @@ ScopeExposure::ScopeExposure (const juce::AudioProcessorValueTreeState& state, i
 
     pendingLeft.resize ((size_t) ringLength);
     pendingRight.resize ((size_t) ringLength);
-
-    juce::Graphics g (image);
-    g.fillAll (palette.backgroundColour);
+    background = palette.backgroundColour;
 }
 
 void ScopeExposure::addBlock (const juce::AudioBuffer<float>& block, int numSamples)
@@ -68,14 +70,68 @@ void ScopeExposure::flush()
 
     scope.pushPoints (pendingLeft.data(), pendingRight.data(), pending);
     pending = 0;
+    ++rings;
 
-    juce::Graphics g (image);
-    scope.paint (g);
+    {
+        juce::Graphics g (layer);
+        scope.paint (g);
+    }
+
+    // Only the figure's area holds anything; it is added up and cleared for the next ring.
+    const auto area = scope.getPaintedArea().getIntersection (layer.getBounds());
+
+    if (area.isEmpty())
+        return;
+
+    juce::Image::BitmapData pixels (layer, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                    juce::Image::BitmapData::readWrite);
+
+    for (int y = 0; y < area.getHeight(); ++y)
+    {
+        auto* sum = sums.data() + 4 * ((size_t) (area.getY() + y) * (size_t) layer.getWidth() + (size_t) area.getX());
+
+        for (int x = 0; x < area.getWidth(); ++x, sum += 4)
+        {
+            auto* pixel = reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y));
+            sum[0] += pixel->getRed();
+            sum[1] += pixel->getGreen();
+            sum[2] += pixel->getBlue();
+            sum[3] += pixel->getAlpha();
+            pixel->setARGB (0, 0, 0, 0);
+        }
+    }
+}
+
+void ScopeExposure::develop()
+{
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+    const auto* sum = sums.data();
+
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        for (int x = 0; x < image.getWidth(); ++x, sum += 4)
+        {
+            auto colour = background;
+
+            if (sum[3] > 0.0)
+            {
+                // The figure's mean colour where it was drawn, at the strength its share of rings gives.
+                const auto share = sum[3] / (255.0 * rings);
+                const auto strength = (float) (1.0 - std::exp (-exposureGain * share));
+                const auto figure = juce::Colour::fromFloatRGBA ((float) (sum[0] / sum[3]), (float) (sum[1] / sum[3]),
+                                                                 (float) (sum[2] / sum[3]), 1.0f);
+                colour = background.interpolatedWith (figure, strength);
+            }
+
+            pixels.setPixelColour (x, y, colour);
+        }
+    }
 }
 
 const juce::Image& ScopeExposure::finish()
 {
     flush();
+    develop();
     return image;
 }
 
