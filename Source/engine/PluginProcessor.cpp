@@ -69,7 +69,7 @@ void Varnoktemp24AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
 
     SignalGuard::silenceNonFinite (buffer, numInputs);
 
-    if (const auto latency = getLatencySamples(); latency > 0)
+    if (const auto latency = saturationQualityLatency (getSaturationQuality()); latency > 0)
         bypassDelay.process (buffer, numInputs, latency, false);
 
     chain.process (buffer, numInputs, chainSettings (block));
@@ -86,7 +86,7 @@ void Varnoktemp24AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&
 
     // Hosts keep compensating the reported latency while a plug-in is bypassed: the dry signal
     // must leave as late, or bypassing would shift the track against the others.
-    if (const auto latency = getLatencySamples(); latency > 0)
+    if (const auto latency = saturationQualityLatency (getSaturationQuality()); latency > 0)
         bypassDelay.process (buffer, numInputs, latency, true);
 }
 

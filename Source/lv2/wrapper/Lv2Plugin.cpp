@@ -71,20 +71,29 @@ Lv2Plugin::Lv2Plugin (double rate, const LV2_Feature* const* features)
     for (auto* p : parameters)
         lastControlValues.push_back (Lv2PortLayout::portValueOf (*p));
 
+    processor->addListener (this);
     prepare();
 }
 
 Lv2Plugin::~Lv2Plugin()
 {
+    processor->removeListener (this);
     processor->releaseResources();
     // The processor's timers and messages belong to the message thread, which outlives it.
     processor.reset();
+}
+
+void Lv2Plugin::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
+{
+    if (details.latencyChanged)
+        latencySamples.store (processor->getLatencySamples(), std::memory_order_relaxed);
 }
 
 void Lv2Plugin::prepare()
 {
     processor->setRateAndBufferSizeDetails (sampleRate, maxBlockSize);
     processor->prepareToPlay (sampleRate, maxBlockSize);
+    latencySamples.store (processor->getLatencySamples(), std::memory_order_relaxed);
     buffer.setSize (2, maxBlockSize);
     buffer.clear();
 }
@@ -155,7 +164,7 @@ void Lv2Plugin::run (uint32_t numSamples)
     }
 
     if (latency != nullptr)
-        *latency = (float) processor->getLatencySamples();
+        *latency = (float) latencySamples.load (std::memory_order_relaxed);
 }
 
 void Lv2Plugin::processChunk (int start, int numSamples)

@@ -8,6 +8,7 @@
 
 #include "lv2/wrapper/Lv2MessageLoop.h"
 
+#include <atomic>
 #include <vector>
 
 /** One plug-in instance as an LV2 host sees it: the processor behind the ports of
@@ -18,11 +19,11 @@
     control. The state is the processor's own, stored under the same property the plug-in has
     always used, so sessions and presets of earlier versions load unchanged.
 */
-class Lv2Plugin
+class Lv2Plugin : private juce::AudioProcessorListener
 {
 public:
     Lv2Plugin (double sampleRate, const LV2_Feature* const* features);
-    ~Lv2Plugin();
+    ~Lv2Plugin() override;
 
     void connectPort (uint32_t port, void* data);
     void activate();
@@ -39,6 +40,10 @@ public:
     static juce::String stateStringUri();
 
 private:
+    // The latency is set off the audio thread; run() reads the copy kept here.
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override;
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
     void prepare();
     void handOverChangedControls();
     void processChunk (int start, int numSamples);
@@ -58,6 +63,7 @@ private:
     std::vector<const float*> controls;
     std::vector<float> lastControlValues;
     float* latency = nullptr;
+    std::atomic<int> latencySamples { 0 };
     const float* enabled = nullptr;
 
     juce::AudioBuffer<float> buffer;
