@@ -45,7 +45,6 @@ void Varnoktemp24AudioProcessor::prepareToPlay (double sampleRate, int samplesPe
     const auto quality = getSaturationQuality();
     chain.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), 2 }, quality);
     setLatencySamples (saturationQualityLatency (quality));
-    bypassDelay.prepare (saturationQualityLatency (SaturationQuality::eightTimes));
     scopeFeed.prepare (sampleRate, samplesPerBlock);
 }
 
@@ -69,9 +68,6 @@ void Varnoktemp24AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
 
     SignalGuard::silenceNonFinite (buffer, numInputs);
 
-    if (const auto latency = saturationQualityLatency (getSaturationQuality()); latency > 0)
-        bypassDelay.process (buffer, numInputs, latency, false);
-
     chain.process (buffer, numInputs, chainSettings (block));
 
     scopeFeed.process (buffer);
@@ -86,8 +82,7 @@ void Varnoktemp24AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&
 
     // Hosts keep compensating the reported latency while a plug-in is bypassed: the dry signal
     // must leave as late, or bypassing would shift the track against the others.
-    if (const auto latency = saturationQualityLatency (getSaturationQuality()); latency > 0)
-        bypassDelay.process (buffer, numInputs, latency, true);
+    chain.processBypassed (buffer, numInputs, saturationQualityLatency (getSaturationQuality()));
 }
 
 void Varnoktemp24AudioProcessor::updateParameters()

@@ -4,7 +4,6 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/dsp/LatencyDelay.h"
 #include "engine/dsp/StereoChain.h"
 #include "engine/parameters/EngineParameters.h"
 #include "engine/parameters/ParameterSmoothers.h"
@@ -84,10 +83,6 @@ private:
     ParameterValues values;
     EngineParameters engineParameters { apvts };
     StereoChain chain;
-
-    // The input as late as the oversampled chain delays it, kept while processing too, so a
-    // host's bypass starts from the right samples.
-    LatencyDelay bypassDelay;
     std::atomic<SaturationQuality> saturationQuality { SaturationQuality::standard };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Varnoktemp24AudioProcessor)

@@ -14,7 +14,11 @@ namespace
     juce::File presetFolder()
     {
         const auto folder = PresetStore::getPresetFolder();
-        FactoryPresets::fillMissingPresetFolder (folder, FactoryPresets::findInstalledFolder());
+
+        // Only a missing folder sends us looking for the package's.
+        if (! folder.exists())
+            FactoryPresets::fillMissingPresetFolder (folder, FactoryPresets::findInstalledFolder());
+
         return folder;
     }
 }

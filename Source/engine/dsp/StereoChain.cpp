@@ -117,6 +117,12 @@ void StereoChain::process (juce::AudioBuffer<float>& buffer, int numInputChannel
     applyBalance (buffer, settings.pan);
 }
 
+void StereoChain::processBypassed (juce::AudioBuffer<float>& buffer, int numInputChannels, int latency) noexcept
+{
+    if (latency > 0)
+        dryDelay.process (buffer, juce::jmin (numInputChannels, buffer.getNumChannels()), latency, true);
+}
+
 template <bool filterFirst>
 FloatPair StereoChain::filterAndDelay (FloatPair x, float mix) noexcept
 {

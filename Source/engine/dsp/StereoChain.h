@@ -68,6 +68,11 @@ public:
     */
     void process (juce::AudioBuffer<float>& buffer, int numInputChannels, const Settings& settings) noexcept;
 
+    /** The host's bypass: the input, delayed by latency samples from the dry signal the chain
+        keeps while it runs, so bypassing goes on from the samples the processed blocks had.
+    */
+    void processBypassed (juce::AudioBuffer<float>& buffer, int numInputChannels, int latency) noexcept;
+
     const DelayLine& getDelayLine (Side side) const noexcept { return delays[(size_t) side]; }
     const juce::dsp::IIR::Coefficients<float>& getFilterCoefficients (Side side) const noexcept { return *coefficients[(size_t) side]; }
     FilterType getFilterType() const noexcept { return filterType; }
