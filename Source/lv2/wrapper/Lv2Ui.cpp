@@ -94,14 +94,17 @@ void Lv2Ui::writeChangedParameters()
 
         // Only a value the plug-in moved itself is written: one the host has just set and the
         // audio thread not yet handed over must not be undone with the old value.
-        if (! differs (value, seenValues[i], *parameters[i]))
-            continue;
-
-        seenValues[i] = value;
-
-        if (differs (value, hostValues[i], *parameters[i]))
-            writePort (i, value);
+        if (differs (value, seenValues[i], *parameters[i]))
+            passOn (i, value);
     }
+}
+
+void Lv2Ui::passOn (size_t parameterIndex, float value)
+{
+    seenValues[parameterIndex] = value;
+
+    if (differs (value, hostValues[parameterIndex], *plugin.getParameters()[parameterIndex]))
+        writePort (parameterIndex, value);
 }
 
 void Lv2Ui::writePort (size_t parameterIndex, float value)
@@ -124,12 +127,7 @@ void Lv2Ui::parameterValueChanged (int parameterIndex, float)
     if (i >= hostValues.size())
         return;
 
-    const auto& parameter = *plugin.getParameters()[i];
-    const auto value = Lv2PortLayout::portValueOf (parameter);
-    seenValues[i] = value;
-
-    if (differs (value, hostValues[i], parameter))
-        writePort (i, value);
+    passOn (i, Lv2PortLayout::portValueOf (*plugin.getParameters()[i]));
 }
 
 void Lv2Ui::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)

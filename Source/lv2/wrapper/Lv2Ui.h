@@ -50,6 +50,8 @@ public:
 
 private:
     void writeChangedParameters();
+    /** Notes a value the plug-in holds and writes it to the host unless the host has it. */
+    void passOn (size_t parameterIndex, float value);
     void writePort (size_t parameterIndex, float value);
     void requestHostResize();
 
