@@ -6,18 +6,11 @@
 # Usage: jalv-host.sh ARTEFACTS_DIR WORK_DIR
 set -uo pipefail
 
-artefacts=$(realpath "$1")
-work=$2
-rm -rf "$work" && mkdir -p "$work/home"
-export HOME="$work/home"
-export LV2_PATH="$artefacts/LV2"
-# The console jalv gets no display. Not unset: the framework then tries display :0, which on a test machine can be another test's
-# X server, and the plug-in's host dies with it. No server answers to this name.
-export DISPLAY=none
-uri=$(sed -n 's/^<\(http[^>]*\)>$/\1/p' "$LV2_PATH/Calvetra.lv2/manifest.ttl" | head -n 1)
+# shellcheck source=lv2-console.sh
+source "$(dirname "$0")/lv2-console.sh"
+lv2_console_setup "$1" "$2"
 server="calvetra-jalv-$$"
 export JACK_DEFAULT_SERVER=$server
-failures=0
 # A jalv that died early must not take this script with it through a write to its pipe.
 trap '' PIPE
 
@@ -69,11 +62,6 @@ exec 3>&-
 
 cat "$work/jalv.log"
 echo "----"
-check() {
-    local text=$1
-    shift
-    if "$@"; then echo "ok   $text"; else echo "FAIL $text"; failures=$((failures + 1)); fi
-}
 check "jalv exited cleanly (exit $code)" test "$code" -eq 0
 check "jalv loaded Calvetra" grep -q "Calvetra" "$work/jalv.log"
 value() { sed -n "s/^\(> \)\?$1 = \([-0-9.]*\).*/\2/p" "$work/jalv.log" | tail -n 1; }

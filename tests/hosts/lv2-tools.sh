@@ -5,22 +5,10 @@
 # Usage: lv2-tools.sh ARTEFACTS_DIR RENDER_TOOL WORK_DIR
 set -uo pipefail
 
-artefacts=$(realpath "$1")
 render=$2
-work=$3
-rm -rf "$work" && mkdir -p "$work/home"
-export HOME="$work/home"
-export LV2_PATH="$artefacts/LV2"
-# The plug-in opens no window here; no display name any server answers to.
-export DISPLAY=none
-uri=$(sed -n 's/^<\(http[^>]*\)>$/\1/p' "$LV2_PATH/Calvetra.lv2/manifest.ttl" | head -n 1)
-failures=0
-
-check() {
-    local text=$1
-    shift
-    if "$@"; then echo "ok   $text"; else echo "FAIL $text"; failures=$((failures + 1)); fi
-}
+# shellcheck source=lv2-console.sh
+source "$(dirname "$0")/lv2-console.sh"
+lv2_console_setup "$1" "$3"
 
 # Two seconds of a different tone on each side, 32-bit float, so nothing is lost to rounding.
 sox -n -r 48000 -c 2 -b 32 -e floating-point "$work/in.wav" synth 2 sine 440 sine 1320 vol 0.5
