@@ -33,11 +33,11 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tools/bench/calvetra-bench" ${be
 echo
 "$build/tools/bench-compare/calvetra-bench-compare" ${compare_args[@]+"${compare_args[@]}"}
 
-# Our own two plug-in formats run the same processor: the LV2 against the VST3 of this build
-# should read 1.00x (the goal verdicts of this table are for the comparison above).
+# Our own two plug-in formats run the same processor: the LV2 against the VST3 of this build,
+# setting for setting, should read 1.00x.
 echo
 echo "Calvetra's LV2 against its VST3:"
-"$build/tools/bench-compare/calvetra-bench-compare" --plugin "$build/Calvetra_artefacts/Release/VST3/Calvetra.vst3" \
+"$build/tools/bench-compare/calvetra-bench-compare" --formats --plugin "$build/Calvetra_artefacts/Release/VST3/Calvetra.vst3" \
     ${bench_args[@]+"${bench_args[@]}"}
 
 # One preset step in a folder of 5000 presets (the folder is scanned afresh on every step).

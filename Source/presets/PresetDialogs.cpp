@@ -20,6 +20,63 @@ namespace
         workingDirectory.setAsCurrentWorkingDirectory();
         return result;
     }
+
+    // The framework's own dialog (no zenity or kdialog) starts with the keyboard on the folder
+    // list, so a typed name went nowhere until the name field was clicked.
+    class NameFieldFirstDialog final : public juce::FileChooserDialogBox
+    {
+    public:
+        NameFieldFirstDialog (juce::FileBrowserComponent& browser)
+            : juce::FileChooserDialogBox ("Save Preset", {}, browser, true,
+                                          browser.findColour (juce::AlertWindow::backgroundColourId))
+        {
+            for (auto* child : browser.getChildren())
+                if (auto* field = dynamic_cast<juce::TextEditor*> (child))
+                    nameField = field;
+        }
+
+        std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override
+        {
+            struct NameFieldFirst final : public juce::KeyboardFocusTraverser
+            {
+                explicit NameFieldFirst (juce::Component* f) : field (f) {}
+
+                juce::Component* getDefaultComponent (juce::Component* parent) override
+                {
+                    return field != nullptr ? field : juce::KeyboardFocusTraverser::getDefaultComponent (parent);
+                }
+
+                juce::Component* field;
+            };
+
+            return std::make_unique<NameFieldFirst> (nameField);
+        }
+
+    private:
+        juce::Component* nameField = nullptr;
+    };
+
+    juce::File runOwnSaveDialog (const juce::File& startFile)
+    {
+        juce::WildcardFileFilter filter (PresetStore::filePattern, {}, {});
+        juce::FileBrowserComponent browser (saveFlags, startFile, &filter, nullptr);
+        NameFieldFirstDialog box (browser);
+
+        return box.show() ? browser.getSelectedFile (0) : juce::File();
+    }
+
+    // The dialogs asked only about the name as typed; a name that gains the extension may
+    // now meet a preset of that name, which must not be lost unasked.
+    bool mayWrite (const juce::File& chosen, const juce::File& target)
+    {
+        if (target == chosen || ! target.exists())
+            return true;
+
+        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "File already exists",
+                                                   "There's already a file called: " + target.getFullPathName()
+                                                       + "\n\nAre you sure you want to overwrite it?",
+                                                   "Overwrite", "Cancel", nullptr, nullptr);
+    }
 }
 
 namespace PresetDialogs
@@ -46,12 +103,29 @@ namespace PresetDialogs
                                                     PresetStore::filePattern, true);
     }
 
+    juce::File withPresetExtension (const juce::File& chosen)
+    {
+        if (chosen == juce::File() || chosen.getFileExtension() == PresetStore::fileExtension)
+            return chosen;
+
+        // The folder scan matches the extension case for case.
+        if (chosen.hasFileExtension (PresetStore::fileExtension))
+            return chosen.withFileExtension (PresetStore::fileExtension);
+
+        return chosen.getSiblingFile (chosen.getFileName() + PresetStore::fileExtension);
+    }
+
     juce::File chooseFileToSave (const juce::File& presetFolder)
     {
         if (! presetFolder.isDirectory() && ! presetFolder.createDirectory())
             return {};
 
-        return runChooser (*createSaveChooser (presetFolder), saveFlags);
+        const auto chosen = juce::FileChooser::isPlatformDialogAvailable()
+                              ? runChooser (*createSaveChooser (presetFolder), saveFlags)
+                              : runOwnSaveDialog (getSaveStartFile (presetFolder));
+        const auto target = withPresetExtension (chosen);
+
+        return mayWrite (chosen, target) ? target : juce::File();
     }
 
     juce::File chooseFileToLoad (const juce::File& presetFolder)

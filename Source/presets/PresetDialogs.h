@@ -12,7 +12,8 @@
     and offers a name with the preset extension. The load dialog starts from the folder: the
     bare "Calvetra" it is handed names nothing, so zenity shows the working directory, the
     preset folder. The working directory is put back once a dialog has closed. JUCE's own
-    dialog (used when neither zenity nor kdialog is installed) opens in the same folder.
+    dialog (used when neither zenity nor kdialog is installed) opens in the same folder, with
+    the name field ready for typing.
 */
 namespace PresetDialogs
 {
@@ -26,9 +27,15 @@ namespace PresetDialogs
     std::unique_ptr<juce::FileChooser> createSaveChooser (const juce::File& presetFolder);
     std::unique_ptr<juce::FileChooser> createLoadChooser (const juce::File& presetFolder);
 
+    /** The chosen file with the preset extension, so that the load dialog and the `<`/`>`
+        browser see it: appended when missing, its case put right when it differs.
+    */
+    juce::File withPresetExtension (const juce::File& chosen);
+
     /** Creates the folder (with its parents) if missing, then runs the save dialog with
-        overwrite confirmation. Returns the chosen file as the dialog gave it (no extension is
-        added), or juce::File() when the folder cannot be created or the dialog is cancelled.
+        overwrite confirmation. Returns the chosen file with the preset extension (asking again
+        before an existing file of that name is replaced), or juce::File() when the folder
+        cannot be created or the dialog is cancelled.
     */
     juce::File chooseFileToSave (const juce::File& presetFolder);
 

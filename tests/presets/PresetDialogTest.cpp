@@ -135,8 +135,30 @@ TEST (PresetDialogs, SaveCreatesTheFolderChainFirst)
     const auto chosen = PresetDialogs::chooseFileToSave (folder);
 
     EXPECT_TRUE (folder.isDirectory());
-    EXPECT_EQ (chosen, folder.getChildFile ("Named By Hand")) << "no extension is added";
+    EXPECT_EQ (chosen, folder.getChildFile ("Named By Hand.varnokST")) << "the load list and the browser must see it";
     EXPECT_EQ (juce::File (zenity.recorded()[0]), folder);
+}
+
+TEST (PresetDialogs, ChosenNamesGetThePresetExtension)
+{
+    const juce::File folder ("/presets");
+
+    const struct
+    {
+        const char* chosen;
+        const char* saved;
+    } cases[] {
+        { "Wide",                 "Wide.varnokST" },
+        { "Wide.varnokST",        "Wide.varnokST" },
+        { "Wide.VARNOKST",        "Wide.varnokST" },
+        { "Mix 1.5",              "Mix 1.5.varnokST" },
+        { "Wide.xml",             "Wide.xml.varnokST" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (PresetDialogs::withPresetExtension (folder.getChildFile (c.chosen)), folder.getChildFile (c.saved)) << c.chosen;
+
+    EXPECT_EQ (PresetDialogs::withPresetExtension ({}), juce::File()) << "a cancelled dialog stays cancelled";
 }
 
 TEST (PresetDialogs, CancelAndUnusableFolders)

@@ -33,6 +33,10 @@ CompareOptions parseCompareOptions (int argc, const char* const* argv)
         {
             options.showHelp = true;
         }
+        else if (arg == "--formats")
+        {
+            options.betweenFormats = true;
+        }
         else if (arg == pluginFlag || arg.startsWith (pluginFlag + "="))
         {
             auto value = arg.fromFirstOccurrenceOf ("=", false, false);
@@ -63,6 +67,12 @@ CompareOptions parseCompareOptions (int argc, const char* const* argv)
         }
     }
 
+    if (options.betweenFormats && options.usingDefaultPlugin)
+    {
+        options.error = "--formats needs a --plugin, another build of Calvetra";
+        return options;
+    }
+
     if (options.usingDefaultPlugin)
         options.plugins.add (calfStereoToolsUri);
 
@@ -78,7 +88,7 @@ CompareOptions parseCompareOptions (int argc, const char* const* argv)
 juce::String compareUsage()
 {
     juce::String text;
-    text << "Usage: calvetra-bench-compare [--plugin PATH_OR_URI]... [Google Benchmark options]\n"
+    text << "Usage: calvetra-bench-compare [--formats] [--plugin PATH_OR_URI]... [Google Benchmark options]\n"
             "\n"
             "Times Calvetra's built LV2 bundle (defaults, every stage, processing off) and each external\n"
             "plug-in at its defaults, all loaded through the same JUCE hosting classes, on 512-frame stereo\n"
@@ -88,6 +98,9 @@ juce::String compareUsage()
             "  --plugin PATH_OR_URI  an LV2 plug-in URI, an LV2 bundle folder or a .vst3 bundle; may be\n"
             "                        repeated. Default: Calf Stereo Tools (" << calfStereoToolsUri << "),\n"
             "                        from Debian's calf-plugins, when it is installed.\n"
+            "  --formats             the plug-ins named are other builds of Calvetra (e.g. its VST3): each\n"
+            "                        is timed at every setting, and each setting of the LV2 is compared\n"
+            "                        with the same setting there, against the goal of at most 5 % apart.\n"
             "  --help                this text and Google Benchmark's options.\n"
             "\n"
             "Unless the command line sets them:";

@@ -16,6 +16,10 @@ struct CompareOptions
     // True when no --plugin was given, so a missing default is only worth a note.
     bool usingDefaultPlugin = true;
 
+    // The named plug-ins are other builds of Calvetra: each is timed at every setting ours is,
+    // and the table compares setting for setting instead of against the external goals.
+    bool betweenFormats = false;
+
     bool showHelp = false;
 
     // One line when the command line cannot be used.

@@ -13,7 +13,7 @@ namespace
         double atMost;
     };
 
-    const Goal goals[] { { "defaults", 0.25 }, { "every stage", 0.75 }, { "every stage, saturation 4x", 1.0 }, { "every stage, saturation 8x", 2.0 } };
+    const Goal externalGoals[] { { "defaults", 0.25 }, { "every stage", 0.75 }, { "every stage, saturation 4x", 1.0 }, { "every stage, saturation 8x", 2.0 } };
 
     double cpuNs (const benchmark::BenchmarkReporter::Run& run)
     {
@@ -27,17 +27,21 @@ namespace
         return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
     }
 
+    // Two builds of the same processor should cost the same, within the machine's drift.
+    constexpr double formatsAtMost = 1.05;
+
     juce::String fixed (double value, int decimals, int width)
     {
         return juce::String (value, decimals).paddedLeft (' ', width);
     }
 }
 
-ComparisonReport::ComparisonReport (std::vector<Row> rowsToShow, int block, double rate)
+ComparisonReport::ComparisonReport (std::vector<Row> rowsToShow, int block, double rate, Goals goalsToRead)
     : ConsoleReporter (isatty (STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular),
       rows (std::move (rowsToShow)),
       blockSize (block),
-      sampleRate (rate)
+      sampleRate (rate),
+      goals (goalsToRead)
 {
 }
 
@@ -76,6 +80,19 @@ void ComparisonReport::Finalize()
 {
     ConsoleReporter::Finalize();
 
+    auto& out = GetOutputStream();
+    out << "\nHosted through JUCE's plug-in classes, 512-frame stereo blocks at "
+        << juce::String (sampleRate / 1000.0, 1) << " kHz: CPU time, median of "
+        << repetitions << (repetitions == 1 ? " run" : " repetitions") << "\n\n";
+
+    if (goals == Goals::betweenFormats)
+        printBetweenFormats (out);
+    else
+        printAgainstExternals (out);
+}
+
+void ComparisonReport::printAgainstExternals (std::ostream& out) const
+{
     std::vector<const Row*> externals;
 
     for (const auto& row : rows)
@@ -83,11 +100,7 @@ void ComparisonReport::Finalize()
             externals.push_back (&row);
 
     const int labelWidth = 46;
-    auto& out = GetOutputStream();
-    out << "\nHosted through JUCE's plug-in classes, 512-frame stereo blocks at "
-        << juce::String (sampleRate / 1000.0, 1) << " kHz: CPU time, median of "
-        << repetitions << (repetitions == 1 ? " run" : " repetitions") << "\n\n"
-        << juce::String ("plug-in, setting").paddedRight (' ', labelWidth) << "  ns/frame  realtime";
+    out << juce::String ("plug-in, setting").paddedRight (' ', labelWidth) << "  ns/frame  realtime";
 
     for (const auto* external : externals)
         out << "   vs " << external->plugin;
@@ -116,7 +129,7 @@ void ComparisonReport::Finalize()
     {
         juce::StringArray verdicts;
 
-        for (const auto& goal : goals)
+        for (const auto& goal : externalGoals)
             for (const auto& row : rows)
                 if (row.ours && row.setting == goal.setting && nsPerFrame (row) > 0.0)
                 {
@@ -127,5 +140,34 @@ void ComparisonReport::Finalize()
 
         if (! verdicts.isEmpty())
             out << "\nGoals against " << external->plugin << ": " << verdicts.joinIntoString ("; ") << "\n";
+    }
+}
+
+void ComparisonReport::printBetweenFormats (std::ostream& out) const
+{
+    const int columnWidth = 30;
+    out << juce::String ("setting").paddedRight (' ', columnWidth) << juce::String ("plug-ins").paddedRight (' ', 36)
+        << "ns/frame  ns/frame     ratio  goal: at most 1.05x\n";
+
+    for (const auto& other : rows)
+    {
+        for (const auto& ours : rows)
+        {
+            if (other.ours || ! ours.ours || ours.setting != other.setting)
+                continue;
+
+            const auto oursNs = nsPerFrame (ours);
+            const auto otherNs = nsPerFrame (other);
+
+            // Rows a --benchmark_filter left out have no result and no line.
+            if (oursNs <= 0.0 || otherNs <= 0.0)
+                continue;
+
+            const auto ratio = oursNs / otherNs;
+            out << juce::String (ours.setting).paddedRight (' ', columnWidth)
+                << (ours.plugin + " vs " + other.plugin).paddedRight (' ', 36)
+                << fixed (oursNs, 2, 8) << fixed (otherNs, 2, 10) << (juce::String (ratio, 2) + "x").paddedLeft (' ', 10)
+                << "  " << (ratio <= formatsAtMost ? "met" : "MISSED") << "\n";
+        }
     }
 }

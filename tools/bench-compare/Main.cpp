@@ -30,11 +30,12 @@ namespace
     };
 
     // The same plug-in may be named twice, or be another copy of ours: benchmark names must differ.
-    juce::String uniqueName (const juce::String& name, const std::vector<HostedBench::Case>& cases)
+    juce::String uniqueName (const juce::String& name, const juce::String& setting, const std::vector<HostedBench::Case>& cases)
     {
-        auto taken = [&cases] (const juce::String& candidate)
+        auto taken = [&] (const juce::String& candidate)
         {
-            return std::any_of (cases.begin(), cases.end(), [&] (const auto& c) { return c.plugin == candidate; });
+            return std::any_of (cases.begin(), cases.end(),
+                                [&] (const auto& c) { return c.plugin == candidate && c.setting == setting; });
         };
 
         auto result = name;
@@ -43,6 +44,27 @@ namespace
             result = name + " #" + juce::String (n);
 
         return result;
+    }
+
+    // Opens one instance at one of our settings; an error line, or {} with the case added.
+    juce::String addCase (PluginOpener& opener, const juce::String& plugin, const OurCase& setting, bool ours,
+                          std::vector<HostedBench::Case>& cases)
+    {
+        auto opened = opener.open (plugin, HostedBench::sampleRate, HostedBench::blockSize);
+
+        if (opened.instance == nullptr)
+            return opened.error;
+
+        if (const auto error = HostedBench::applySettings (*opened.instance, setting.values); error.isNotEmpty())
+            return error;
+
+        if (setting.oversampling > 1)
+            if (const auto error = setHostedSaturationQuality (*opened.instance, setting.oversampling); error.isNotEmpty())
+                return error;
+
+        auto name = displayName (*opened.instance);
+        cases.push_back ({ ours ? name : uniqueName (name, setting.setting, cases), setting.setting, ours, std::move (opened.instance) });
+        return {};
     }
 
     // Our cases each get an instance of their own, as do the external plug-ins, so no case
@@ -54,49 +76,39 @@ namespace
 
         for (const auto& ourCase : ourCases)
         {
-            auto opened = opener.open (CALVETRA_LV2_URI, HostedBench::sampleRate, HostedBench::blockSize);
-
-            if (opened.instance == nullptr)
+            if (const auto error = addCase (opener, CALVETRA_LV2_URI, ourCase, true, cases); error.isNotEmpty())
             {
-                std::cerr << "calvetra-bench-compare: our LV2 bundle: " << opened.error << "\n";
+                std::cerr << "calvetra-bench-compare: our LV2 bundle: " << error << "\n";
                 return 1;
             }
-
-            if (const auto error = HostedBench::applySettings (*opened.instance, ourCase.values); error.isNotEmpty())
-            {
-                std::cerr << "calvetra-bench-compare: " << error << "\n";
-                return 1;
-            }
-
-            if (ourCase.oversampling > 1)
-            {
-                if (const auto error = setHostedSaturationQuality (*opened.instance, ourCase.oversampling); error.isNotEmpty())
-                {
-                    std::cerr << "calvetra-bench-compare: " << error << "\n";
-                    return 1;
-                }
-            }
-
-            cases.push_back ({ displayName (*opened.instance), ourCase.setting, true, std::move (opened.instance) });
         }
 
         for (const auto& plugin : options.plugins)
         {
-            auto opened = opener.open (plugin, HostedBench::sampleRate, HostedBench::blockSize);
+            if (options.betweenFormats)
+            {
+                for (const auto& ourCase : ourCases)
+                {
+                    if (const auto error = addCase (opener, plugin, ourCase, false, cases); error.isNotEmpty())
+                    {
+                        std::cerr << "calvetra-bench-compare: " << plugin << ": " << error << "\n";
+                        return 1;
+                    }
+                }
 
-            if (opened.instance == nullptr)
+                continue;
+            }
+
+            static const OurCase defaults { "defaults", noChanges };
+
+            if (const auto error = addCase (opener, plugin, defaults, false, cases); error.isNotEmpty())
             {
                 if (options.usingDefaultPlugin)
                     std::cerr << "calvetra-bench-compare: Calf Stereo Tools is not installed (Debian package "
                                  "calf-plugins), so only Calvetra is timed\n";
                 else
-                    std::cerr << "calvetra-bench-compare: " << opened.error << "; not timed\n";
-
-                continue;
+                    std::cerr << "calvetra-bench-compare: " << error << "; not timed\n";
             }
-
-            cases.push_back ({ uniqueName (displayName (*opened.instance), cases), "defaults", false,
-                               std::move (opened.instance) });
         }
 
         std::vector<ComparisonReport::Row> rows;
@@ -108,7 +120,9 @@ namespace
             rows.push_back ({ c.benchmarkName(), c.plugin, c.setting, c.ours });
         }
 
-        ComparisonReport report (std::move (rows), HostedBench::blockSize, HostedBench::sampleRate);
+        ComparisonReport report (std::move (rows), HostedBench::blockSize, HostedBench::sampleRate,
+                                 options.betweenFormats ? ComparisonReport::Goals::betweenFormats
+                                                        : ComparisonReport::Goals::againstExternals);
         benchmark::RunSpecifiedBenchmarks (&report);
 
         for (auto& c : cases)
