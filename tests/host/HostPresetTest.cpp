@@ -6,6 +6,13 @@
 
 #include <cstdlib>
 
+// This host is built without modal loops; the framework's own step of the message loop (declared
+// as its message manager declares it) delivers what the plug-in posted to the host.
+namespace juce
+{
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 // The factory presets as hosts get them: an LV2 host's preset menu (the bundle's presets, which
 // JUCE's LV2 host offers as programs) and VST3 .vstpreset files read through
 // ExtensionsVisitor::VST3::setPreset. A render of a fixed signal after loading the host preset
@@ -322,6 +329,58 @@ TEST (HostPresets, PresetsDifferFromTheDefaults)
             largest = std::max (largest, std::abs (plain.getSample (ch, i) - withPreset.getSample (ch, i)));
 
     EXPECT_GT (largest, 0.01f);
+}
+
+// A VST3 host learns that a preset changed the values from the plug-in's restart request, which
+// comes a message after the load (a host that locks around a state load must not wait for
+// itself); when it comes, the host's parameters must read the preset's values.
+TEST (HostPresets, Vst3PresetValuesReachTheHostsParameters)
+{
+    struct Case
+    {
+        const char* preset;
+        const char* parameter;
+        float normalised; // on the parameter's 0..2 range; every default is 1, 0.5 here
+    };
+
+    const Case cases[] {
+        { "Side Solo", "Mid Gain", 0.0f },
+        { "Wide Master", "Width", 0.75f },
+        { "Warm MS Saturation", "Output Gain", 0.375f },
+    };
+
+    HostedPluginLoader loader (HostedFormat::vst3);
+
+    for (const auto& c : cases)
+    {
+        auto instance = loader.createInstance (rate, blockSize);
+        ASSERT_NE (instance, nullptr) << loader.getError();
+
+        juce::AudioProcessorParameter* param = nullptr;
+
+        for (auto* p : instance->getParameters())
+            if (p->getName (1024) == c.parameter)
+                param = p;
+
+        ASSERT_NE (param, nullptr) << c.parameter;
+        EXPECT_NEAR (param->getValue(), 0.5f, 1.0e-4f) << c.parameter << " before " << c.preset;
+
+        const auto file = vst3PresetFolder().getChildFile (juce::String (c.preset) + ".vstpreset");
+        ASSERT_TRUE (applyVst3Preset (*instance, file)) << file.getFullPathName();
+
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+
+        while (std::abs (param->getValue() - c.normalised) > 1.0e-4f && juce::Time::getMillisecondCounter() < deadline)
+        {
+            while (juce::dispatchNextMessageOnSystemQueue (true))
+            {
+            }
+
+            juce::Thread::sleep (2);
+        }
+
+        EXPECT_NEAR (param->getValue(), c.normalised, 1.0e-4f) << c.parameter << " after " << c.preset;
+    }
 }
 
 // Two presets per format, chosen so that together they move the width, the mid/side filters
