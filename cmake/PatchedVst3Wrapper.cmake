@@ -42,6 +42,8 @@ function (calvetra_use_patched_vst3_wrapper target)
 
     # Only a changed result touches the compiled copy, so a configure alone rebuilds nothing.
     set (patched "${patchedDir}/${relative}")
+    get_filename_component (patchedFolder "${patched}" DIRECTORY)
+    file (MAKE_DIRECTORY "${patchedFolder}")
     file (COPY_FILE "${stagingDir}/${relative}" "${patched}" ONLY_IF_DIFFERENT)
     file (REMOVE_RECURSE "${stagingDir}")
 
