@@ -333,7 +333,9 @@ TEST (HostPresets, PresetsDifferFromTheDefaults)
 
 // A VST3 host learns that a preset changed the values from the plug-in's restart request, which
 // comes a message after the load (a host that locks around a state load must not wait for
-// itself); when it comes, the host's parameters must read the preset's values.
+// itself); when it comes, the host's parameters must read the preset's values. The request runs
+// on the plug-in's own message thread while no editor is open, and on the host's run loop
+// (this thread) while one is.
 TEST (HostPresets, Vst3PresetValuesReachTheHostsParameters)
 {
     struct Case
@@ -349,28 +351,11 @@ TEST (HostPresets, Vst3PresetValuesReachTheHostsParameters)
         { "Warm MS Saturation", "Output Gain", 0.375f },
     };
 
-    HostedPluginLoader loader (HostedFormat::vst3);
-
-    for (const auto& c : cases)
+    const auto dispatchUntil = [] (auto condition, juce::uint32 milliseconds)
     {
-        auto instance = loader.createInstance (rate, blockSize);
-        ASSERT_NE (instance, nullptr) << loader.getError();
+        const auto deadline = juce::Time::getMillisecondCounter() + milliseconds;
 
-        juce::AudioProcessorParameter* param = nullptr;
-
-        for (auto* p : instance->getParameters())
-            if (p->getName (1024) == c.parameter)
-                param = p;
-
-        ASSERT_NE (param, nullptr) << c.parameter;
-        EXPECT_NEAR (param->getValue(), 0.5f, 1.0e-4f) << c.parameter << " before " << c.preset;
-
-        const auto file = vst3PresetFolder().getChildFile (juce::String (c.preset) + ".vstpreset");
-        ASSERT_TRUE (applyVst3Preset (*instance, file)) << file.getFullPathName();
-
-        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-
-        while (std::abs (param->getValue() - c.normalised) > 1.0e-4f && juce::Time::getMillisecondCounter() < deadline)
+        while (! condition() && juce::Time::getMillisecondCounter() < deadline)
         {
             while (juce::dispatchNextMessageOnSystemQueue (true))
             {
@@ -378,8 +363,51 @@ TEST (HostPresets, Vst3PresetValuesReachTheHostsParameters)
 
             juce::Thread::sleep (2);
         }
+    };
 
-        EXPECT_NEAR (param->getValue(), c.normalised, 1.0e-4f) << c.parameter << " after " << c.preset;
+    HostedPluginLoader loader (HostedFormat::vst3);
+
+    for (const bool withEditor : { false, true })
+    {
+        if (withEditor && juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        {
+            ADD_FAILURE() << "no X display for the editor half (make test runs this under Xvfb)";
+            continue;
+        }
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.preset) + (withEditor ? ", editor open" : ", no editor"));
+
+            auto instance = loader.createInstance (rate, blockSize);
+            ASSERT_NE (instance, nullptr) << loader.getError();
+
+            juce::AudioProcessorParameter* param = nullptr;
+
+            for (auto* p : instance->getParameters())
+                if (p->getName (1024) == c.parameter)
+                    param = p;
+
+            ASSERT_NE (param, nullptr) << c.parameter;
+            EXPECT_NEAR (param->getValue(), 0.5f, 1.0e-4f) << c.parameter << " before the preset";
+
+            std::unique_ptr<juce::AudioProcessorEditor> editor;
+
+            if (withEditor)
+            {
+                editor.reset (instance->createEditorIfNeeded());
+                ASSERT_NE (editor, nullptr);
+                editor->addToDesktop (0);
+                editor->setVisible (true);
+                dispatchUntil ([] { return false; }, 500); // the window appears, the plug-in attaches
+            }
+
+            const auto file = vst3PresetFolder().getChildFile (juce::String (c.preset) + ".vstpreset");
+            ASSERT_TRUE (applyVst3Preset (*instance, file)) << file.getFullPathName();
+
+            dispatchUntil ([&] { return std::abs (param->getValue() - c.normalised) <= 1.0e-4f; }, 5000);
+            EXPECT_NEAR (param->getValue(), c.normalised, 1.0e-4f) << c.parameter << " after the preset";
+        }
     }
 }
 
