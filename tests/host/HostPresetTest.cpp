@@ -366,12 +366,13 @@ TEST (HostPresets, Vst3PresetValuesReachTheHostsParameters)
     };
 
     HostedPluginLoader loader (HostedFormat::vst3);
+    const WindowManagerNames windowManagerNames;
 
     for (const bool withEditor : { false, true })
     {
-        if (withEditor && juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        if (withEditor && ! windowManagerNames.isValid())
         {
-            ADD_FAILURE() << "no X display for the editor half (make test runs this under Xvfb)";
+            ADD_FAILURE() << "no X server for the editor half (make test runs this under Xvfb)";
             continue;
         }
 
