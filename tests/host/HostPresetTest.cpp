@@ -351,8 +351,7 @@ TEST (HostPresets, Vst3PresetValuesReachTheHostsParameters)
         { "Warm MS Saturation", "Output Gain", 0.375f },
     };
 
-    const auto dispatchUntil = [] (auto condition, juce::uint32 milliseconds)
-    {
+    const auto dispatchUntil = [] (auto condition, juce::uint32 milliseconds) {
         const auto deadline = juce::Time::getMillisecondCounter() + milliseconds;
 
         while (! condition() && juce::Time::getMillisecondCounter() < deadline)
