@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config clang libclang-rt-14-dev
+    build-essential cmake pkg-config clang libclang-rt-14-dev patch
     juce-modules-source
     libflac-dev libvorbis-dev libogg-dev
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev

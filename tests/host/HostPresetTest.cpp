@@ -6,6 +6,13 @@
 
 #include <cstdlib>
 
+// This host is built without modal loops; the framework's own step of the message loop (declared
+// as its message manager declares it) delivers what the plug-in posted to the host.
+namespace juce
+{
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 // The factory presets as hosts get them: an LV2 host's preset menu (the bundle's presets, which
 // JUCE's LV2 host offers as programs) and VST3 .vstpreset files read through
 // ExtensionsVisitor::VST3::setPreset. A render of a fixed signal after loading the host preset
@@ -322,6 +329,86 @@ TEST (HostPresets, PresetsDifferFromTheDefaults)
             largest = std::max (largest, std::abs (plain.getSample (ch, i) - withPreset.getSample (ch, i)));
 
     EXPECT_GT (largest, 0.01f);
+}
+
+// A VST3 host learns that a preset changed the values from the plug-in's restart request, which
+// comes a message after the load (a host that locks around a state load must not wait for
+// itself); when it comes, the host's parameters must read the preset's values. The request runs
+// on the plug-in's own message thread while no editor is open, and on the host's run loop
+// (this thread) while one is.
+TEST (HostPresets, Vst3PresetValuesReachTheHostsParameters)
+{
+    struct Case
+    {
+        const char* preset;
+        const char* parameter;
+        float normalised; // on the parameter's 0..2 range; every default is 1, 0.5 here
+    };
+
+    const Case cases[] {
+        { "Side Solo", "Mid Gain", 0.0f },
+        { "Wide Master", "Width", 0.75f },
+        { "Warm MS Saturation", "Output Gain", 0.375f },
+    };
+
+    const auto dispatchUntil = [] (auto condition, juce::uint32 milliseconds) {
+        const auto deadline = juce::Time::getMillisecondCounter() + milliseconds;
+
+        while (! condition() && juce::Time::getMillisecondCounter() < deadline)
+        {
+            while (juce::dispatchNextMessageOnSystemQueue (true))
+            {
+            }
+
+            juce::Thread::sleep (2);
+        }
+    };
+
+    HostedPluginLoader loader (HostedFormat::vst3);
+    const WindowManagerNames windowManagerNames;
+
+    for (const bool withEditor : { false, true })
+    {
+        if (withEditor && ! windowManagerNames.isValid())
+        {
+            ADD_FAILURE() << "no X server for the editor half (make test runs this under Xvfb)";
+            continue;
+        }
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.preset) + (withEditor ? ", editor open" : ", no editor"));
+
+            auto instance = loader.createInstance (rate, blockSize);
+            ASSERT_NE (instance, nullptr) << loader.getError();
+
+            juce::AudioProcessorParameter* param = nullptr;
+
+            for (auto* p : instance->getParameters())
+                if (p->getName (1024) == c.parameter)
+                    param = p;
+
+            ASSERT_NE (param, nullptr) << c.parameter;
+            EXPECT_NEAR (param->getValue(), 0.5f, 1.0e-4f) << c.parameter << " before the preset";
+
+            std::unique_ptr<juce::AudioProcessorEditor> editor;
+
+            if (withEditor)
+            {
+                editor.reset (instance->createEditorIfNeeded());
+                ASSERT_NE (editor, nullptr);
+                editor->addToDesktop (0);
+                editor->setVisible (true);
+                dispatchUntil ([] { return false; }, 500); // the window appears, the plug-in attaches
+            }
+
+            const auto file = vst3PresetFolder().getChildFile (juce::String (c.preset) + ".vstpreset");
+            ASSERT_TRUE (applyVst3Preset (*instance, file)) << file.getFullPathName();
+
+            dispatchUntil ([&] { return std::abs (param->getValue() - c.normalised) <= 1.0e-4f; }, 5000);
+            EXPECT_NEAR (param->getValue(), c.normalised, 1.0e-4f) << c.parameter << " after the preset";
+        }
+    }
 }
 
 // Two presets per format, chosen so that together they move the width, the mid/side filters

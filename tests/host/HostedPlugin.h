@@ -38,3 +38,20 @@ private:
 juce::File builtVst3Bundle();
 juce::File builtLv2Bundle();
 juce::String expectedLv2Uri();
+
+// A bare X server knows none of the window manager's names, which a host's toolkit has made known
+// to it long before it opens a plug-in window and which the framework's windows need. While one
+// of these lives the names stay known; isValid() is false when there is no X server.
+class WindowManagerNames
+{
+public:
+    WindowManagerNames();
+    ~WindowManagerNames();
+
+    bool isValid() const { return display != nullptr; }
+
+private:
+    void* display = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (WindowManagerNames)
+};

@@ -406,12 +406,7 @@ TEST_F (Lv2Wrapper, WindowOpensAndClosesAgainAndAgainWhileAudioRuns)
 
     auto* display = XOpenDisplay (nullptr);
     ASSERT_NE (display, nullptr) << "the window test needs an X server";
-
-    // A host's toolkit has made these window-manager names known to the server long before it
-    // opens a plug-in's window; a bare X server knows none of them.
-    for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-                        "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
-        XInternAtom (display, name, False);
+    const WindowManagerNames windowManagerNames;
 
     const auto parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 400, 400, 0, 0, 0);
     XMapWindow (display, parent);

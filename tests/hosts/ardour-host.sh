@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs the built plug-in in Ardour 7 without a display or a sound card, for each format given:
 # records a stereo signal, inserts Calvetra, exports at defaults and after setting Width 0 and
-# Output Gain 0.5 through the host, then saves, reloads and exports again; for the LV2 it also
-# checks the host's preset list and exports after loading one factory preset through the host.
+# Output Gain 0.5 through the host, then saves, reloads and exports again; then it checks the
+# host's preset list, loads a factory preset through the host and exports, changes a value and
+# saves the preset through the host, loads another and then the host's own preset, and exports.
 # Ardour 7.3 itself sometimes crashes or hangs in an export on this hardware, so every Ardour
 # process runs under a timeout and each step gets up to three tries; the test fails only when
-# every try of a step failed, and names that step.
+# every try of a step failed, and names that step. A preset load that does not return within
+# $loadSeconds fails the test at once: that hang is a fault of the plug-in's, not Ardour's.
 # Usage: ardour-host.sh ARTEFACTS_DIR WORK_DIR FORMAT...   (FORMAT: LV2 or VST3)
 set -uo pipefail
 
@@ -16,6 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 lv2Uri=$(sed -n 's/^<\(http[^>]*\)>$/\1/p' "$artefacts/LV2/Calvetra.lv2/manifest.ttl" | head -n 1)
 tries=3
 timeoutSeconds=60
+loadSeconds=10
 presetId=5c0e3d52-4b8e-4f51-9a51-6b3c0a1e7f21
 
 rm -rf "$work"
@@ -56,20 +59,50 @@ try() {
         code=$?
         if [[ $code -eq 0 ]] && grep -q '^STEP OK$' "$log"; then
             echo "step $step: try $attempt passed in $((SECONDS - start)) s"
-            grep -E '^value ' "$log" | sed 's/^/    /'
+            grep -E '^(value|load_preset|Ardour saved) ' "$log" | sed 's/^/    /'
             return 0
         fi
         echo "step $step: try $attempt failed (exit $code after $((SECONDS - start)) s$([[ $code -eq 124 ]] && echo ', timed out'))"
         { grep -E '^(FAIL|Error)' "$log" || tail -n 3 "$log"; } | sed 's/^/    /'
+        if [[ $code -eq $hungCode ]]; then
+            echo "FAILED: step '$step' hung in a preset load; log: $log"
+            exit 1
+        fi
     done
     echo "FAILED: every try of step '$step' failed; last log ($log):"
     tail -n 30 "$log"
     exit 1
 }
 
+hungCode=3
+
+# lua STEP SESSION EXPORTS: one step in ardour7-lua, its output on stdout. The step announces each
+# preset load in a marks file before it starts and after it returns; a load still open after
+# $loadSeconds ends the run with $hungCode.
 lua() {
-    CALVETRA_STEP=$1 CALVETRA_SESSION=$2 CALVETRA_EXPORTS=$3 \
-        timeout -k 5 "$timeoutSeconds" ardour7-lua "$here/ardour-step.lua"
+    local marks pid code=0 openSince=""
+    marks=$(mktemp "$work/logs/load-marks.XXXXXX")
+    CALVETRA_STEP=$1 CALVETRA_SESSION=$2 CALVETRA_EXPORTS=$3 CALVETRA_LOAD_MARKS=$marks \
+        timeout -k 5 "$timeoutSeconds" ardour7-lua "$here/ardour-step.lua" &
+    pid=$!
+    while kill -0 "$pid" 2> /dev/null; do
+        if (( $(grep -c '^started ' "$marks") > $(grep -c '^returned ' "$marks") )); then
+            openSince=${openSince:-$SECONDS}
+            if (( SECONDS - openSince >= loadSeconds )); then
+                echo "FAIL: load_preset of '$(grep '^started ' "$marks" | tail -n 1 | cut -d' ' -f2-)' did not return within $loadSeconds s"
+                kill -TERM "$pid"
+                wait "$pid"
+                rm -f "$marks"
+                return "$hungCode"
+            fi
+        else
+            openSince=""
+        fi
+        sleep 0.2
+    done
+    wait "$pid" || code=$?
+    rm -f "$marks"
+    return "$code"
 }
 
 recordStep() {
@@ -86,12 +119,14 @@ insertStep() {
     CALVETRA_FORMAT=$format lua insert "$work/$format/session" "$work/$format/exports"
 }
 
-# LV2 only: Ardour lists the bundle's presets; "Side Solo" (mid gain 0) is loaded and exported.
+# Ardour lists the factory presets; "Side Solo" (mid gain 0) is loaded and exported, saved by
+# Ardour with Output Gain 0.5, "Mono Check" (width 0) loaded, then Ardour's own preset, exported.
 presetStep() {
     local format=$1 names
-    rm -f "$work/$format/exports/preset.wav"
+    rm -f "$work/$format/exports/preset.wav" "$work/$format/exports/saved.wav"
     names=$(cd "$here/../../presets" && for f in *.varnokST; do printf '%s|' "${f%.varnokST}"; done)
     CALVETRA_FORMAT=$format CALVETRA_PRESET_NAMES=$names CALVETRA_LOAD_PRESET="Side Solo" \
+        CALVETRA_OTHER_PRESET="Mono Check" CALVETRA_SAVED_PRESET="Side Solo Quiet $format" \
         lua preset "$work/$format/session" "$work/$format/exports"
 }
 
@@ -115,12 +150,15 @@ for format in "$@"; do
         LV2)  export CALVETRA_PLUGIN=$lv2Uri ;;
         VST3) export CALVETRA_PLUGIN=Calvetra
               cp -a "$artefacts/VST3/Calvetra.vst3" "$HOME/.vst3/"
+              # Where the installers put the factory presets for VST3 hosts.
+              mkdir -p "$HOME/.vst3/presets/Ostrelind/Calvetra"
+              cp "$artefacts/VST3 Presets"/*.vstpreset "$HOME/.vst3/presets/Ostrelind/Calvetra/"
               try vst3-scan scanVst3 ;;
         *)    echo "unknown format $format"; exit 2 ;;
     esac
     try "$format-insert-and-export" insertStep "$format"
     try "$format-reload-and-export" reloadStep "$format"
-    [[ $format == LV2 ]] && try "$format-preset-and-export" presetStep "$format"
+    try "$format-preset-and-export" presetStep "$format"
     echo "checks of the $format exports:"
     python3 "$here/check-exports.py" "$work/$format/exports" > "$work/logs/$format-checks.log" 2>&1
     code=$?

@@ -1,13 +1,17 @@
 -- One step of the Ardour host test, run by ardour7-lua. The step and its inputs come from the
 -- environment so the driver can retry a step without editing anything.
---   CALVETRA_STEP     record | insert | reload
+--   CALVETRA_STEP     record | insert | reload | preset
 --   CALVETRA_SESSION  session folder (created by "record")
 --   CALVETRA_FORMAT   LV2 | VST3
 --   CALVETRA_PLUGIN   LV2 URI or VST3 plug-in name
 --   CALVETRA_EXPORTS  folder for the exported WAV files
 --   CALVETRA_PRESET   uuid of the float WAV export preset
 --   CALVETRA_PRESET_NAMES   factory preset names separated by "|" ("preset" step)
---   CALVETRA_LOAD_PRESET    the one of them the "preset" step loads
+--   CALVETRA_LOAD_PRESET    the one of them the "preset" step loads and saves changed
+--   CALVETRA_OTHER_PRESET   the one it loads before the saved one
+--   CALVETRA_SAVED_PRESET   the name it saves the changed preset under
+--   CALVETRA_LOAD_MARKS     file where each preset load is announced before and after, for the
+--                           driver's watchdog
 -- Every check prints "FAIL: ..." and the step ends with "STEP OK" only when all of them held.
 
 local step      = os.getenv ("CALVETRA_STEP")
@@ -28,7 +32,7 @@ end
 -- Ardour shows LV2 parameters in their own units and VST3 parameters normalised to 0..1.
 local function hostValue (id, plain)
     if format == "VST3" then
-        local ranges = { width = 2.0, output = 2.0 }
+        local ranges = { width = 2.0, output = 2.0, midvol = 2.0 }
         return plain / ranges[id]
     end
     return plain
@@ -55,21 +59,39 @@ local function calvetra ()
     return proc
 end
 
-local function expectValues (proc, when, width, output)
-    for _, expected in ipairs ({ { "width", width }, { "output", output } }) do
+-- wanted: { { id, plain value }, ... }. A VST3 plug-in may tell the host about values a state
+-- load changed a message later, so this waits up to five seconds for the host to read them all.
+local function expectControls (proc, when, wanted)
+    local function matches (id, plain)
+        local control = findControl (proc, labels[id])
+        return control ~= nil and math.abs (control:get_value () - hostValue (id, plain)) <= 1.0e-4
+    end
+    for _ = 1, 50 do
+        local all = true
+        for _, expected in ipairs (wanted) do
+            all = all and matches (expected[1], expected[2])
+        end
+        if all then break end
+        ARDOUR.LuaAPI.usleep (100000)
+    end
+    for _, expected in ipairs (wanted) do
         local id, plain = expected[1], expected[2]
         local control = findControl (proc, labels[id])
         if control == nil then
             fail ("no control labelled " .. labels[id] .. " " .. when)
         else
             local seen = control:get_value ()
-            local wanted = hostValue (id, plain)
-            print (string.format ("value %s %s: %.6f (plug-in holds %.6f)", labels[id], when, seen, wanted))
-            if math.abs (seen - wanted) > 1.0e-4 then
-                fail (string.format ("host reads %s = %.6f %s, expected %.6f", labels[id], seen, when, wanted))
+            local hostWanted = hostValue (id, plain)
+            print (string.format ("value %s %s: %.6f (plug-in holds %.6f)", labels[id], when, seen, hostWanted))
+            if math.abs (seen - hostWanted) > 1.0e-4 then
+                fail (string.format ("host reads %s = %.6f %s, expected %.6f", labels[id], seen, when, hostWanted))
             end
         end
     end
+end
+
+local function expectValues (proc, when, width, output)
+    expectControls (proc, when, { { "width", width }, { "output", output } })
 end
 
 local function setValue (proc, id, plain)
@@ -147,16 +169,19 @@ else
         export ("narrow")
         Session:save_state ("", false, false, false, false, false)
     elseif step == "preset" then
-        -- The host's own preset menu: every factory preset listed under its name, and one of
-        -- them loaded through the host, then heard in an export.
+        -- The host's own preset menu: every factory preset listed under its name; one of them
+        -- loaded through the host and heard in an export; then changed, saved by the host,
+        -- another preset loaded, and the host's own preset loaded back and heard.
         local proc = calvetra ()
         if proc == nil then
             print ("FAIL: the plug-in is missing")
             os.exit (1)
         end
+        local plugin = proc:to_insert ():plugin (0)
+        local kind = format == "VST3" and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LV2
         local listed = {}
         for info in ARDOUR.LuaAPI.list_plugins ():iter () do
-            if info.unique_id == pluginId then
+            if info.type == kind and (info.unique_id == pluginId or info.name == pluginId) then
                 for pset in info:get_presets ():iter () do
                     listed[pset.label] = true
                     print ("preset " .. pset.label)
@@ -168,26 +193,62 @@ else
                 fail ("Ardour does not list the preset " .. wanted)
             end
         end
-        local plugin = proc:to_insert ():plugin (0)
-        local chosen = os.getenv ("CALVETRA_LOAD_PRESET")
-        local record = plugin:preset_by_label (chosen)
-        if record == nil or not record.valid then
-            fail ("no preset labelled " .. chosen)
-        elseif not plugin:load_preset (record) then
-            fail ("Ardour could not load the preset " .. chosen)
+
+        -- Each load is announced to the driver before it starts and after it returns: a load
+        -- that never returns is ended by the driver, which reports the hang.
+        local marks = os.getenv ("CALVETRA_LOAD_MARKS")
+        local function mark (text)
+            local file = io.open (marks, "a")
+            file:write (text .. "\n")
+            file:close ()
         end
-        ARDOUR.LuaAPI.usleep (300000)
-        -- The preset's values reach the host's own controls, not only the sound.
-        local mid = findControl (proc, labels.midvol)
-        if mid == nil then
-            fail ("no control labelled " .. labels.midvol)
-        else
-            print (string.format ("value %s after the preset: %.6f", labels.midvol, mid:get_value ()))
-            if math.abs (mid:get_value ()) > 1.0e-4 then
-                fail (string.format ("host reads %s = %.6f after loading %s, expected 0", labels.midvol, mid:get_value (), chosen))
+        local function load (label)
+            local record = plugin:preset_by_label (label)
+            if record == nil or not record.valid then
+                fail ("no preset labelled " .. label)
+                return
+            end
+            mark ("started " .. label)
+            local started = ARDOUR.LuaAPI.monotonic_time ()
+            local loaded = plugin:load_preset (record)
+            local seconds = (ARDOUR.LuaAPI.monotonic_time () - started) / 1.0e6
+            mark ("returned " .. label)
+            print (string.format ("load_preset %s returned %s after %.3f s", label, tostring (loaded), seconds))
+            if not loaded then
+                fail ("Ardour could not load the preset " .. label)
             end
         end
+
+        local chosen = os.getenv ("CALVETRA_LOAD_PRESET")
+        load (chosen)
+        -- The preset's values reach the host's own controls, not only the sound.
+        expectControls (proc, "after " .. chosen, { { "midvol", 0.0 }, { "width", 1.0 }, { "output", 1.0 } })
         export ("preset")
+
+        local savedName = os.getenv ("CALVETRA_SAVED_PRESET")
+        setValue (proc, "output", 0.5)
+        ARDOUR.LuaAPI.usleep (300000)
+        local saved = plugin:save_preset (savedName)
+        if not saved.valid then
+            fail ("Ardour could not save the preset " .. savedName)
+        end
+        if format == "VST3" then
+            local path = os.getenv ("HOME") .. "/.vst3/presets/Ostrelind/Calvetra/" .. savedName .. ".vstpreset"
+            local file = io.open (path, "rb")
+            if file == nil then
+                fail ("Ardour wrote no " .. path)
+            else
+                print ("Ardour saved " .. path .. " (" .. file:seek ("end") .. " bytes)")
+                file:close ()
+            end
+        end
+
+        local other = os.getenv ("CALVETRA_OTHER_PRESET")
+        load (other)
+        expectControls (proc, "after " .. other, { { "midvol", 1.0 }, { "width", 0.0 }, { "output", 1.0 } })
+        load (savedName)
+        expectControls (proc, "after " .. savedName, { { "midvol", 0.0 }, { "width", 1.0 }, { "output", 0.5 } })
+        export ("saved")
     elseif step == "reload" then
         local proc = calvetra ()
         if proc == nil then

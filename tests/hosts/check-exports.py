@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks the WAV files a host exported around the plug-in: input, defaults, narrow, reloaded.
+"""Checks the WAV files a host exported around the plug-in: input, defaults, narrow, reloaded,
+and, when there, preset and saved.
 
 Each check prints one line; the exit status is the number of failed checks."""
 import math
@@ -63,6 +64,13 @@ def main (folder):
         preL, preR = read_stereo_float ("%s/preset.wav" % folder)
         check (max (abs (l + r) for l, r in zip (preL, preR)) <= 1e-6, "the Side Solo preset leaves only the side (L = -R)")
         check (rms_db (preL) > -40.0, "the Side Solo preset is not silent (%.1f dB)" % rms_db (preL))
+
+        # The host's own preset, saved from Side Solo with Output Gain 0.5 and loaded back after
+        # another preset: still only the side, 6 dB down.
+        savL, savR = read_stereo_float ("%s/saved.wav" % folder)
+        check (max (abs (l + r) for l, r in zip (savL, savR)) <= 1e-6, "the host's saved preset leaves only the side (L = -R)")
+        level = rms_db (savL) - rms_db (preL)
+        check (abs (level + 6.02) <= 0.5, "the host's saved preset is Side Solo at Output Gain 0.5 (%.2f dB)" % level)
     return failures
 
 
