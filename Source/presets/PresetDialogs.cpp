@@ -21,12 +21,12 @@ namespace
         return result;
     }
 
-    // The framework's own dialog (no zenity or kdialog) starts with the keyboard on the folder
-    // list, so a typed name went nowhere until the name field was clicked.
+    // The framework's own dialog (no zenity or kdialog) keeps the keyboard to itself, so a typed
+    // name went nowhere until the name field was clicked.
     class NameFieldFirstDialog final : public juce::FileChooserDialogBox
     {
     public:
-        NameFieldFirstDialog (juce::FileBrowserComponent& browser)
+        explicit NameFieldFirstDialog (juce::FileBrowserComponent& browser)
             : juce::FileChooserDialogBox ("Save Preset", {}, browser, true,
                                           browser.findColour (juce::AlertWindow::backgroundColourId))
         {
@@ -35,21 +35,11 @@ namespace
                     nameField = field;
         }
 
-        std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override
+        // The window takes the focus when it is activated; the keys belong in the name field.
+        void focusGained (FocusChangeType) override
         {
-            struct NameFieldFirst final : public juce::KeyboardFocusTraverser
-            {
-                explicit NameFieldFirst (juce::Component* f) : field (f) {}
-
-                juce::Component* getDefaultComponent (juce::Component* parent) override
-                {
-                    return field != nullptr ? field : juce::KeyboardFocusTraverser::getDefaultComponent (parent);
-                }
-
-                juce::Component* field;
-            };
-
-            return std::make_unique<NameFieldFirst> (nameField);
+            if (nameField != nullptr && nameField->isShowing())
+                nameField->grabKeyboardFocus();
         }
 
     private:

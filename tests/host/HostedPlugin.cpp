@@ -2,9 +2,6 @@
 
 #include <cstdlib>
 
-// Last: its macros (None, Bool, Status) clash with names in the framework's headers.
-#include <X11/Xlib.h>
-
 juce::String formatName (HostedFormat format)
 {
     return format == HostedFormat::vst3 ? "VST3" : "LV2";
@@ -62,17 +59,3 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPluginLoader::createInstance (d
     return formatManager.createPluginInstance (*found.getFirst(), sampleRate, blockSize, error);
 }
 
-WindowManagerNames::WindowManagerNames()
-    : display (XOpenDisplay (nullptr))
-{
-    if (display != nullptr)
-        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-                            "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
-            XInternAtom (static_cast<Display*> (display), name, False);
-}
-
-WindowManagerNames::~WindowManagerNames()
-{
-    if (display != nullptr)
-        XCloseDisplay (static_cast<Display*> (display));
-}

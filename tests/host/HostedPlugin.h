@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helpers/WindowManagerNames.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 enum class HostedFormat
@@ -39,19 +41,3 @@ juce::File builtVst3Bundle();
 juce::File builtLv2Bundle();
 juce::String expectedLv2Uri();
 
-// A bare X server knows none of the window manager's names, which a host's toolkit has made known
-// to it long before it opens a plug-in window and which the framework's windows need. While one
-// of these lives the names stay known; isValid() is false when there is no X server.
-class WindowManagerNames
-{
-public:
-    WindowManagerNames();
-    ~WindowManagerNames();
-
-    bool isValid() const { return display != nullptr; }
-
-private:
-    void* display = nullptr;
-
-    JUCE_DECLARE_NON_COPYABLE (WindowManagerNames)
-};

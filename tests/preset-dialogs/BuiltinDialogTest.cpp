@@ -1,4 +1,5 @@
 #include "helpers/UniqueTempFolder.h"
+#include "helpers/WindowManagerNames.h"
 #include "presets/PresetDialogs.h"
 #include "presets/PresetStore.h"
 
@@ -74,33 +75,34 @@ namespace
         juce::ChildProcess driver;
     };
 
-    bool canRun (const PathWithoutNativeDialogs& path)
+    bool canRun (const PathWithoutNativeDialogs& path, const WindowManagerNames& windowManagerNames)
     {
-        return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty() && path.hasTools()
-            && ! juce::FileChooser::isPlatformDialogAvailable();
+        return windowManagerNames.isValid() && path.hasTools() && ! juce::FileChooser::isPlatformDialogAvailable();
     }
 }
 
 TEST (BuiltinSaveDialog, ATypedNameIsSavedAsAPreset)
 {
     PathWithoutNativeDialogs path;
+    const WindowManagerNames windowManagerNames;
 
-    if (! canRun (path))
+    if (! canRun (path, windowManagerNames))
         GTEST_SKIP() << "needs an X display and xdotool";
 
     test::UniqueTempFolder documents;
     const auto folder = PresetStore::getPresetFolder (documents.get());
 
     TypeWithoutClicking driver ("Wide", "Escape");
-    EXPECT_EQ (PresetDialogs::chooseFileToSave (folder), folder.getChildFile ("Wide.varnokST"))
+    EXPECT_EQ (PresetDialogs::chooseFileToSave (folder).getFullPathName(), folder.getChildFile ("Wide.varnokST").getFullPathName())
         << "the name field takes the keys at once, and the name gains the extension";
 }
 
 TEST (BuiltinSaveDialog, ANameThatGainsTheExtensionAsksBeforeReplacing)
 {
     PathWithoutNativeDialogs path;
+    const WindowManagerNames windowManagerNames;
 
-    if (! canRun (path))
+    if (! canRun (path, windowManagerNames))
         GTEST_SKIP() << "needs an X display and xdotool";
 
     test::UniqueTempFolder documents;
@@ -110,11 +112,11 @@ TEST (BuiltinSaveDialog, ANameThatGainsTheExtensionAsksBeforeReplacing)
 
     {
         TypeWithoutClicking driver ("Wide", "Escape");
-        EXPECT_EQ (PresetDialogs::chooseFileToSave (folder), juce::File()) << "declining keeps the preset there";
+        EXPECT_EQ (PresetDialogs::chooseFileToSave (folder).getFullPathName(), juce::String()) << "declining keeps the preset there";
     }
 
     {
         TypeWithoutClicking driver ("Wide", "Return");
-        EXPECT_EQ (PresetDialogs::chooseFileToSave (folder), folder.getChildFile ("Wide.varnokST"));
+        EXPECT_EQ (PresetDialogs::chooseFileToSave (folder).getFullPathName(), folder.getChildFile ("Wide.varnokST").getFullPathName());
     }
 }
