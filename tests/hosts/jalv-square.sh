@@ -2,6 +2,8 @@
 # The plug-in's window inside jalv.gtk3 when the host's window is given a shape that is not
 # square (as a user drags a DAW's plug-in window frame): the editor must show whole, as the
 # square editor of the largest side that fits, centred, with the background colour around it.
+# And reopened at a remembered size, the editor must still shrink with jalv's window (suil, which
+# jalv and Ardour embed plug-in windows with, holds the size a plug-in asked for as the least).
 # On a private X server and dummy JACK server; screenshots stay in SHOTS_DIR for a look.
 # Usage: jalv-square.sh ARTEFACTS_DIR SHOTS_DIR
 set -euo pipefail
@@ -24,14 +26,25 @@ menuBar=25
 # The framework's corner grip at the bottom-right of the plug-in's window.
 grip=18
 
-stdbuf -oL jalv.gtk3 "$uri" > "$E2E_DIR/jalv.log" 2>&1 < /dev/null &
-E2E_APP_PID=$!
-E2E_PIDS+=("$E2E_APP_PID")
-e2e_step "jalv.gtk3 shows a window" e2e_wait_window '^Calvetra$'
-# The demo clip plays on the scope for five seconds after the start; pictures compare after it.
-# The pointer rests off the window, so no control shows its hint on the status line.
-xdotool mousemove 1270 1010
-sleep 6
+startJalv()
+{
+    stdbuf -oL jalv.gtk3 "$uri" > "$E2E_DIR/jalv-$1.log" 2>&1 < /dev/null &
+    E2E_APP_PID=$!
+    E2E_PIDS+=("$E2E_APP_PID")
+    e2e_step "jalv.gtk3 shows a window" e2e_wait_window '^Calvetra$'
+    # The demo clip plays on the scope for five seconds after the start; pictures compare after
+    # it. The pointer rests off the window, so no control shows its hint on the status line.
+    xdotool mousemove 1270 1010
+    sleep 6
+}
+
+stopJalv()
+{
+    kill -INT "$E2E_APP_PID"
+    e2e_step "jalv.gtk3 exits on Ctrl+C" e2e_wait_for 10 e2e_app_exited
+}
+
+startJalv fresh
 
 # resizeTo WIDTH HEIGHT: jalv's window to that size (no window manager: the size is set as is),
 # waiting until the plug-in's area has it.
@@ -88,6 +101,10 @@ checkShape()
     ((around == 0))
 }
 
+# The square editor at 500 x 500, for the check after a reload below.
+e2e_step "jalv's window resized to 500 x $((500 + menuBar))" resizeTo 500 $((500 + menuBar))
+e2e_step "screenshot" area small
+
 e2e_step "jalv's window resized to 800 x $((600 + menuBar))" resizeTo 800 $((600 + menuBar))
 e2e_step "screenshot" area wide
 e2e_step "800 x 600: the whole editor as a 600-pixel square in the middle" checkShape wide 800 600 100 0
@@ -96,6 +113,24 @@ e2e_step "jalv's window resized to 600 x $((800 + menuBar))" resizeTo 600 $((800
 e2e_step "screenshot" area tall
 e2e_step "600 x 800: the whole editor as a 600-pixel square in the middle" checkShape tall 600 800 0 100
 
-kill -INT "$E2E_APP_PID"
-e2e_step "jalv.gtk3 exits on Ctrl+C" e2e_wait_for 10 e2e_app_exited
+stopJalv
+
+# A session reopened with the editor's remembered size (700) must still shrink with the host's
+# window: the size the window opened at is no minimum.
+e2e_write_editor_size 700
+startJalv reopened
+e2e_window_geometry
+e2e_step "the window reopens at the remembered size (${WIDTH}x$HEIGHT)" test "$WIDTH" -eq 700
+e2e_step "jalv's window shrunk to 500 x $((500 + menuBar))" resizeTo 500 $((500 + menuBar))
+e2e_step "screenshot" area reopened
+# The plug-in's window kept at its opening height would show the top of a 700-pixel editor here.
+shrunk()
+{
+    local differing
+    differing=$(differingPixels "$shots/small.png" "$shots/reopened.png")
+    e2e_log "reopened and shrunk: $differing pixels differ from the 500-pixel editor"
+    ((differing < 500 * 500 / 200))
+}
+e2e_step "after a reopen at 700, the whole editor shrinks to 500 with the window" shrunk
+stopJalv
 e2e_log "passed"
