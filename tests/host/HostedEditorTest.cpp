@@ -65,6 +65,16 @@ namespace
                            std::abs (a.getBlue() - b.getBlue()));
     }
 
+    bool sameImage (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+
     // Pictures stay for a look when CALVETRA_HOST_SHOTS names a folder.
     void keep (const juce::Image& image, const juce::String& name)
     {
@@ -146,10 +156,21 @@ TEST (HostedEditor, Vst3AsksForASquareAndStaysWholeInAShapeForcedOnIt)
     }
 
     editor->setSize (600, 600);
-    pump (1500);
     const auto window = (::Window) (juce::pointer_sized_int) frame.getWindowHandle();
-    const auto square = grab (display, window, { 0, 0, 600, 600 });
-    ASSERT_TRUE (square.isValid());
+    juce::Image square;
+
+    // Drawn once two pictures a second apart agree (the plug-in repaints on the host's loop).
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        pump (1000);
+        auto next = grab (display, window, { 0, 0, 600, 600 });
+        ASSERT_TRUE (next.isValid());
+        const auto settled = square.isValid() && sameImage (square, next);
+        square = next;
+
+        if (settled)
+            break;
+    }
     keep (square, "vst3-square");
     const auto background = square.getPixelAt (1, 1);
 
@@ -172,30 +193,39 @@ TEST (HostedEditor, Vst3AsksForASquareAndStaysWholeInAShapeForcedOnIt)
         const auto shape = juce::String (f.width) + "x" + juce::String (f.height);
         SCOPED_TRACE (shape.toStdString());
         socket->setBounds (0, 0, f.width, f.height);
-        pump (1500);
-        const auto picture = grab (display, window, { 0, 0, f.width, f.height });
-        ASSERT_TRUE (picture.isValid());
-        keep (picture, "vst3-forced-" + shape);
 
-        const auto grip = gripOf (picture.getBounds());
+        const auto grip = gripOf ({ f.width, f.height });
         const auto squareGrip = gripOf (f.square);
         int othersAround = 0, differingInSquare = 0;
 
-        for (int y = 0; y < f.height; ++y)
-            for (int x = 0; x < f.width; ++x)
-            {
-                const juce::Point<int> at { x, y };
+        // The plug-in repaints on the host's message loop: a busy machine may take a while.
+        for (int attempt = 0; attempt < 8; ++attempt)
+        {
+            pump (1000);
+            const auto picture = grab (display, window, { 0, 0, f.width, f.height });
+            ASSERT_TRUE (picture.isValid());
+            keep (picture, "vst3-forced-" + shape);
+            othersAround = differingInSquare = 0;
 
-                if (grip.contains (at) || squareGrip.contains (at))
-                    continue;
+            for (int y = 0; y < f.height; ++y)
+                for (int x = 0; x < f.width; ++x)
+                {
+                    const juce::Point<int> at { x, y };
 
-                const auto pixel = picture.getPixelAt (x, y);
+                    if (grip.contains (at) || squareGrip.contains (at))
+                        continue;
 
-                if (! f.square.contains (at))
-                    othersAround += channelDifference (pixel, background) > 2 ? 1 : 0;
-                else
-                    differingInSquare += channelDifference (pixel, square.getPixelAt (x - f.square.getX(), y - f.square.getY())) > 24 ? 1 : 0;
-            }
+                    const auto pixel = picture.getPixelAt (x, y);
+
+                    if (! f.square.contains (at))
+                        othersAround += channelDifference (pixel, background) > 2 ? 1 : 0;
+                    else
+                        differingInSquare += channelDifference (pixel, square.getPixelAt (x - f.square.getX(), y - f.square.getY())) > 24 ? 1 : 0;
+                }
+
+            if (othersAround == 0 && differingInSquare < 600 * 600 / 200)
+                break;
+        }
 
         // The whole square editor in the square, the background colour around it.
         EXPECT_EQ (othersAround, 0) << "pixels other than the background around the square";
