@@ -93,3 +93,11 @@ EditorLayout computeEditorLayout (int W, int H)
     r.scope = { 0, 0, W, H };
     return r;
 }
+
+juce::Rectangle<int> editorSquareWithin (int width, int height)
+{
+    width = juce::jmax (0, width);
+    height = juce::jmax (0, height);
+    const auto side = juce::jmin (width, height);
+    return { (width - side) / 2, (height - side) / 2, side, side };
+}

@@ -30,3 +30,8 @@ struct EditorLayout
 
 /** The placement for a window of width by height pixels (any values, even zero). */
 EditorLayout computeEditorLayout (int width, int height);
+
+/** Where the editor draws in a window of any shape: the largest square that fits, centred.
+    A host may impose a shape the editor did not ask for; everything is laid out and painted
+    in this square and the rest of the window shows the background colour. */
+juce::Rectangle<int> editorSquareWithin (int width, int height);

@@ -30,13 +30,13 @@ void Varnoktemp24AudioProcessorEditor::paintBackground (juce::Graphics& g)
 {
     const auto drawInto = [this] (juce::Graphics& target)
     {
+        // The whole window, so a host's shape around the square shows the background colour.
         target.fillAll (palette.backgroundColour);
         target.setColour (palette.titleColour);
 
         // Only the overlay's alpha shows, filled with the title colour.
         if (! hideButton.getToggleState())
-            target.drawImage (titleImage, juce::Rectangle<float> (0.0f, 0.0f, (float) getWidth(), (float) getHeight()),
-                              juce::RectanglePlacement::xLeft, true);
+            target.drawImage (titleImage, editorArea().toFloat(), juce::RectanglePlacement::xLeft, true);
     };
 
     // The title overlay is resampled from a large image: done once per size, scale and

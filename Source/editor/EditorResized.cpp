@@ -20,14 +20,22 @@ void Varnoktemp24AudioProcessorEditor::setUpWindow()
     setWantsKeyboardFocus (false);
 }
 
+juce::Rectangle<int> Varnoktemp24AudioProcessorEditor::editorArea() const
+{
+    return editorSquareWithin (getWidth(), getHeight());
+}
+
 void Varnoktemp24AudioProcessorEditor::resized()
 {
-    const auto layout = computeEditorLayout (getWidth(), getHeight());
+    // A host may impose any shape; the editor is laid out whole in the square it leaves.
+    const auto square = editorArea();
+    const auto origin = square.getPosition();
+    const auto layout = computeEditorLayout (square.getWidth(), square.getHeight());
 
     for (const auto& row : ControlTable::controls())
-        row.in (*this).setBounds (layout.*row.slot);
+        row.in (*this).setBounds (layout.*row.slot + origin);
 
-    scope.setBounds (layout.scope);
-    scope.editorWidth = getWidth();
-    WindowSize::store (audioProcessor.properties.getUserSettings(), getWidth(), getHeight());
+    scope.setBounds (layout.scope + origin);
+    scope.editorWidth = square.getWidth();
+    WindowSize::store (audioProcessor.properties.getUserSettings(), square.getWidth(), square.getHeight());
 }

@@ -153,7 +153,6 @@ Varnoktemp24AudioProcessorEditor::Varnoktemp24AudioProcessorEditor (Varnoktemp24
 
     resized();
     applyColourScheme();
-    scope.editorWidth = getWidth();
 
     for (auto* meter : { &leftMeter, &rightMeter, &midMeter, &sideMeter })
         meter->levelDb = meters::floorDb;

@@ -44,6 +44,10 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** The square the editor is laid out and painted in: the whole window, unless a host
+        imposed a shape that is not square, then the largest square that fits, centred. */
+    juce::Rectangle<int> editorArea() const;
+
     /** Fills the palette from the "scheme" parameter and the colour knob, consumes the
         right-click latches of the COL and THK knobs, and recolours every control. */
     void applyColourScheme();

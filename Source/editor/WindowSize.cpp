@@ -23,18 +23,20 @@ namespace WindowSize
 
     juce::Rectangle<int> restore (juce::PropertiesFile* settings, juce::Rectangle<int> usableArea)
     {
-        juce::Rectangle<int> size { defaultSide, defaultSide };
+        auto side = defaultSide;
 
+        // A shape that is not square (hand-edited, or left by an older version that stored a
+        // host's shape) opens as the square the editor drew in it.
         if (settings != nullptr)
-            size = { usableSide (settings->getIntValue (widthKey, defaultSide)),
-                     usableSide (settings->getIntValue (heightKey, defaultSide)) };
+            side = juce::jmin (usableSide (settings->getIntValue (widthKey, defaultSide)),
+                               usableSide (settings->getIntValue (heightKey, defaultSide)));
 
         const auto fit = fittingSide (usableArea);
 
-        if (fit > 0 && (size.getWidth() > fit || size.getHeight() > fit))
-            return { fit, fit };
+        if (fit > 0 && side > fit)
+            side = fit;
 
-        return size;
+        return { side, side };
     }
 
     juce::Rectangle<int> mainDisplayArea()

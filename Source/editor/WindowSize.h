@@ -34,16 +34,18 @@ namespace WindowSize
         side); 0 for an empty area, meaning no display is known and anything fits. */
     int fittingSide (juce::Rectangle<int> usableArea) noexcept;
 
-    /** The size to open at, from the settings (null: nothing stored), held to the display's
-        usable area: a size that does not fit becomes the largest square that does. Sizes are
-        in the framework's logical pixels, which it already multiplies by the display scale,
-        so the default opens at 400 x scale device pixels. */
+    /** The square to open at, from the settings (null: nothing stored): its side is the
+        smaller stored side, held to the display's usable area (a size that does not fit
+        becomes the largest square that does). Sizes are in the framework's logical pixels,
+        which it already multiplies by the display scale, so the default opens at 400 x scale
+        device pixels. */
     juce::Rectangle<int> restore (juce::PropertiesFile* settings, juce::Rectangle<int> usableArea = {});
 
     /** The usable area of the display the window opens on (the main one), or empty when
         there is no display. */
     juce::Rectangle<int> mainDisplayArea();
 
-    /** Remembers a laid-out size, unless it is too narrow to be one the user chose. */
+    /** Remembers a laid-out size (the editor's square, whatever shape a host gave the
+        window), unless it is too narrow to be one the user chose. */
     void store (juce::PropertiesFile* settings, int width, int height);
 }

@@ -128,15 +128,18 @@ juce::Rectangle<int> Varnoktemp24AudioProcessorEditor::statusLineArea() const
 {
     // The text sits on the bottom of the text area, one status-font line high (the version
     // font is smaller); a margin for glyphs that overshoot and for anti-aliasing.
-    const auto layout = StatusText::layoutFor (getWidth(), getHeight());
+    const auto square = editorArea();
+    const auto layout = StatusText::layoutFor (square.getWidth(), square.getHeight());
     const auto lineHeight = juce::jmax (layout.statusFontHeight, layout.versionFontHeight);
-    return layout.textArea.withTop (layout.textArea.getBottom() - lineHeight - lineHeight / 4).expanded (0, 2)
-                          .getIntersection (getLocalBounds());
+    const auto text = layout.textArea + square.getPosition();
+    return text.withTop (text.getBottom() - lineHeight - lineHeight / 4).expanded (0, 2).getIntersection (square);
 }
 
 void Varnoktemp24AudioProcessorEditor::drawStatusLine (juce::Graphics& g)
 {
-    const auto layout = StatusText::layoutFor (getWidth(), getHeight());
+    const auto square = editorArea();
+    const auto layout = StatusText::layoutFor (square.getWidth(), square.getHeight());
+    const auto textArea = layout.textArea + square.getPosition();
 
     for (const auto& hint : statusHints)
     {
@@ -144,6 +147,6 @@ void Varnoktemp24AudioProcessorEditor::drawStatusLine (juce::Graphics& g)
         g.setColour (lookColour (hint.look, palette));
         g.setFont (juce::Font (version ? versionTypeface : statusTypeface)
                        .withHeight ((float) (version ? layout.versionFontHeight : layout.statusFontHeight)));
-        g.drawText (hint.text, layout.textArea, juce::Justification::centredBottom, true);
+        g.drawText (hint.text, textArea, juce::Justification::centredBottom, true);
     }
 }

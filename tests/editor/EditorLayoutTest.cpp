@@ -49,7 +49,9 @@ namespace
         };
     }
 
-    // 700 x 500: m = 250, B = 125, U = 62.5, E = 31.25, K = 10, Xc = 287.5, Yc = 187.5.
+    // 700 x 500, imposed by a host: the 500-pixel square centred, 100 pixels in. In it m = 250,
+    // B = 125, U = 62.5, E = 31.25, K = 10, Xc = Yc = 187.5. The controls about the middle stay
+    // where the window's centre puts them; those at the edges come in to the square's edges.
     std::vector<Placement> placementsAt700x500 (E& e)
     {
         return {
@@ -58,31 +60,33 @@ namespace
             { "leftphaseSlider",  &e.leftphaseSlider,  { 152, 145, 125, 125 } },
             { "rightphaseSlider", &e.rightphaseSlider, { 422, 145, 125, 125 } },
             { "widthSlider",      &e.widthSlider,      { 287, 62, 125, 125 } },
-            { "rightMeter",       &e.rightMeter,       { 680, 33, 10, 335 } },
-            { "hideButton",       &e.hideButton,       { 634, 10, 62, 31 } },
-            { "scope",            &e.scope,            { 0, 0, 700, 500 } },
+            { "leftMeter",        &e.leftMeter,        { 110, 33, 10, 335 } },
+            { "rightMeter",       &e.rightMeter,       { 580, 33, 10, 335 } },
+            { "logoButton",       &e.logoButton,       { 125, 10, 62, 62 } },
+            { "hideButton",       &e.hideButton,       { 534, 10, 62, 31 } },
+            { "midsideButton",    &e.midsideButton,    { 104, 443, 62, 31 } },
+            { "scope",            &e.scope,            { 100, 0, 500, 500 } },
         };
     }
 }
 
 TEST_F (EditorTest, ControlsArePlacedFromTheWindowSize)
 {
-    const struct { int width, height; std::vector<Placement> (*rows) (E&); } cases[] {
-        { 400, 400, placementsAt400 },
-        { 700, 500, placementsAt700x500 },
+    const struct { int width, height, side; std::vector<Placement> (*rows) (E&); } cases[] {
+        { 400, 400, 400, placementsAt400 },
+        { 700, 500, 500, placementsAt700x500 },
     };
 
     for (const auto& c : cases)
     {
-        settings().setValue (WindowSize::widthKey, c.width);
-        settings().setValue (WindowSize::heightKey, c.height);
-        auto& e = openEditor();
+        openEditor().setSize (c.width, c.height);
+        auto& e = *editor;
         ASSERT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, c.width, c.height));
 
         for (const auto& row : c.rows (e))
             EXPECT_EQ (row.control->getBounds(), row.expected) << row.name << " at " << c.width << " x " << c.height;
 
-        EXPECT_EQ (e.scope.editorWidth, c.width);
+        EXPECT_EQ (e.scope.editorWidth, c.side);
     }
 }
 

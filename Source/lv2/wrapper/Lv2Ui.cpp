@@ -159,9 +159,31 @@ void Lv2Ui::resized()
     if (editor == nullptr)
         return;
 
+    // The host's shape is taken as it is, up to the editor's largest size: the editor draws
+    // itself whole in the largest square that fits, and the host is asked for that square.
     const juce::ScopedValueSetter<bool> fromHost (hostRequestedResize, true);
     const auto area = editor->getLocalArea (this, getLocalBounds());
-    editor->setBoundsConstrained ({ area.getWidth(), area.getHeight() });
+    const auto* limits = editor->getConstrainer();
+    editor->setSize (limits != nullptr ? juce::jmin (area.getWidth(), limits->getMaximumWidth()) : area.getWidth(),
+                     limits != nullptr ? juce::jmin (area.getHeight(), limits->getMaximumHeight()) : area.getHeight());
+    askHostForSquare();
+}
+
+void Lv2Ui::askHostForSquare()
+{
+    const auto shape = getLocalBounds();
+
+    // Once for each shape the host gives: a host that keeps its own is not asked again.
+    if (shape.getWidth() == shape.getHeight() || shape.isEmpty() || shape == lastShapeAskedAbout)
+        return;
+
+    lastShapeAskedAbout = shape;
+
+    if (links.resize != nullptr && links.resize->ui_resize != nullptr)
+    {
+        const auto side = juce::jmin (shape.getWidth(), shape.getHeight());
+        links.resize->ui_resize (links.resize->handle, side, side);
+    }
 }
 
 void Lv2Ui::paint (juce::Graphics& g)

@@ -54,6 +54,9 @@ private:
     void passOn (size_t parameterIndex, float value);
     void writePort (size_t parameterIndex, float value);
     void requestHostResize();
+    /** After the host gave the window a shape that is not square, asks it (ui:resize) for the
+        square the editor draws in. */
+    void askHostForSquare();
 
     void resized() override;
     void paint (juce::Graphics&) override;
@@ -72,6 +75,7 @@ private:
     std::vector<float> hostValues; // what the host's control ports hold, as far as we know
     std::vector<float> seenValues; // the parameters' values at the last idle call
     bool hostRequestedResize = false;
+    juce::Rectangle<int> lastShapeAskedAbout;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lv2Ui)
 };
