@@ -131,14 +131,16 @@ TEST (Start, TheFirstBlockStartsWhereTheHostSetTheParameters)
         { { ParamID::delaysam, 20.0f }, { ParamID::delaymix, 0.5f } },
         { { ParamID::filtersel, 1.0f }, { ParamID::leftphaselp, 1000.0f }, { ParamID::rightphaselp, 1000.0f } },
         // Linked: the right-hand settings start at the left ones, not at their own.
-        { { ParamID::filtersel, 1.0f }, { ParamID::leftphaselp, 800.0f }, { ParamID::rightphaselp, 5000.0f },
-          { ParamID::delaysam, 12.0f }, { ParamID::delaysamr, 3.0f }, { ParamID::delaymix, 0.5f },
-          { ParamID::linkf, 1.0f }, { ParamID::linkd, 1.0f } },
+        { { ParamID::filtersel, 1.0f }, { ParamID::leftphaselp, 800.0f }, { ParamID::rightphaselp, 5000.0f }, { ParamID::delaysam, 12.0f }, { ParamID::delaysamr, 3.0f }, { ParamID::delaymix, 0.5f }, { ParamID::linkf, 1.0f }, { ParamID::linkd, 1.0f } },
         { { ParamID::width, 0.5f }, { ParamID::input, 1.5f }, { ParamID::midvol, 0.5f }, { ParamID::feedback, 0.5f } },
         { { ParamID::satm, 5.0f }, { ParamID::midsel, 2.0f }, { ParamID::sat, 2.5f }, { ParamID::sidsel, 4.0f } },
     };
 
-    const struct { double fs; int blockSize; } streams[] { { 44100.0, 1 }, { 48000.0, 67 }, { 96000.0, 4096 } };
+    const struct
+    {
+        double fs;
+        int blockSize;
+    } streams[] { { 44100.0, 1 }, { 48000.0, 67 }, { 96000.0, 4096 } };
 
     for (size_t row = 0; row < std::size (rows); ++row)
     {

@@ -419,8 +419,8 @@ INSTANTIATE_TEST_SUITE_P (Rows, HostedEquivalence, ::testing::ValuesIn (rows), r
 TEST (FrameworkLv2Host, DropsValuesSetBeforePreparingForAnyPluginWithControlPorts)
 {
     const juce::String calfUri ("http://calf.sourceforge.net/plugins/StereoTools");
+    // The host finds it in the system's LV2 folder, which it searches from the start.
     juce::LV2PluginFormat format;
-    format.searchPathsForPlugins (juce::FileSearchPath ("/usr/lib/lv2"), true, false);
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, calfUri);
     ASSERT_FALSE (found.isEmpty()) << "Calf Stereo Tools (Debian's calf-plugins) is not installed";
