@@ -46,6 +46,7 @@ void Varnoktemp24AudioProcessor::prepareToPlay (double sampleRate, int samplesPe
     chain.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), 2 }, quality);
     setLatencySamples (saturationQualityLatency (quality));
     scopeFeed.prepare (sampleRate, samplesPerBlock);
+    startPending = true;
 }
 
 void Varnoktemp24AudioProcessor::releaseResources()
@@ -60,6 +61,14 @@ void Varnoktemp24AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     updateParameters();
     hostSampleRate = getSampleRate();
 
+    // A host sets its values before the first block, or hands them over with it (the VST3
+    // and LV2 wrappers do): the block starts with them, as if they had been there when the
+    // processor was prepared. Later changes glide.
+    const auto starting = std::exchange (startPending, false);
+
+    if (starting)
+        startAtParameterValues();
+
     const auto block = smoothers.advanceBlock();
     const auto numInputs = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels());
 
@@ -68,7 +77,12 @@ void Varnoktemp24AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
 
     SignalGuard::silenceNonFinite (buffer, numInputs);
 
-    chain.process (buffer, numInputs, chainSettings (block));
+    const auto settings = chainSettings (block);
+
+    if (starting)
+        chain.startAt (settings);
+
+    chain.process (buffer, numInputs, settings);
 
     scopeFeed.process (buffer);
 }
@@ -96,6 +110,14 @@ void Varnoktemp24AudioProcessor::updateParameters()
 
     if (values.linkd == 1)
         engineParameters.linkDelays (values);
+}
+
+void Varnoktemp24AudioProcessor::startAtParameterValues()
+{
+    // The values as the links left them, with the delay times at the rate now known.
+    smoothers.setTargets (values, hostSampleRate);
+    smoothers.jumpToTargets();
+    updateFilters();
 }
 
 void Varnoktemp24AudioProcessor::updateFilters()

@@ -75,9 +75,14 @@ private:
     */
     void updateParameters();
     void updateFilters();
+    void startAtParameterValues();
     StereoChain::Settings chainSettings (const BlockValues& block) const noexcept;
 
     double hostSampleRate = 0.0;
+
+    // Set by prepareToPlay: the next block starts where the parameters are instead of gliding
+    // there. The audio thread only (prepareToPlay never runs beside processBlock).
+    bool startPending = false;
 
     ParameterSmoothers smoothers;
     ParameterValues values;

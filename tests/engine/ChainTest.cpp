@@ -121,6 +121,71 @@ TEST (Smoothing, FirstBlocksAfterPreparingRampFromTheStartValues)
     EXPECT_FLOAT_EQ (smoothers.advanceFrequencies()[0][0], 20000.0f);
 }
 
+TEST (Start, TheFirstBlockStartsWhereTheHostSetTheParameters)
+{
+    // Values set before preparing (or handed over with the first block, as the plug-in
+    // wrappers do) are where the processor starts: the same samples, from the first one on, as
+    // a processor that first ran long enough for every glide to end. Later changes glide.
+    const Settings rows[] {
+        { { ParamID::dspbutton, 1.0f }, { ParamID::pan, -1.0f } },
+        { { ParamID::delaysam, 20.0f }, { ParamID::delaymix, 0.5f } },
+        { { ParamID::filtersel, 1.0f }, { ParamID::leftphaselp, 1000.0f }, { ParamID::rightphaselp, 1000.0f } },
+        // Linked: the right-hand settings start at the left ones, not at their own.
+        { { ParamID::filtersel, 1.0f }, { ParamID::leftphaselp, 800.0f }, { ParamID::rightphaselp, 5000.0f }, { ParamID::delaysam, 12.0f }, { ParamID::delaysamr, 3.0f }, { ParamID::delaymix, 0.5f }, { ParamID::linkf, 1.0f }, { ParamID::linkd, 1.0f } },
+        { { ParamID::width, 0.5f }, { ParamID::input, 1.5f }, { ParamID::midvol, 0.5f }, { ParamID::feedback, 0.5f } },
+        { { ParamID::satm, 5.0f }, { ParamID::midsel, 2.0f }, { ParamID::sat, 2.5f }, { ParamID::sidsel, 4.0f } },
+    };
+
+    const struct
+    {
+        double fs;
+        int blockSize;
+    } streams[] { { 44100.0, 1 }, { 48000.0, 67 }, { 96000.0, 4096 } };
+
+    for (size_t row = 0; row < std::size (rows); ++row)
+    {
+        for (const auto& stream : streams)
+        {
+            SCOPED_TRACE (juce::String ("row ") + juce::String ((int) row) + ", " + juce::String (stream.fs)
+                          + " Hz, blocks of " + juce::String (stream.blockSize));
+
+            Varnoktemp24AudioProcessor started, settled;
+            apply (started, rows[row]);
+            test::prepare (started, stream.fs, stream.blockSize);
+
+            // The renderer's way to a settled start: a second of silence first.
+            apply (settled, rows[row]);
+            test::prepare (settled, stream.fs, stream.blockSize);
+            test::processSilence (settled, 2, stream.blockSize,
+                                  juce::jmax (40, (int) std::ceil (stream.fs / stream.blockSize)));
+
+            auto fromStart = stereoNoise ((int) (stream.fs / 10), 29);
+            auto afterSettling = fromStart;
+            test::processInBlocks (started, fromStart, stream.blockSize);
+            test::processInBlocks (settled, afterSettling, stream.blockSize);
+
+            int firstDifference = -1;
+
+            for (int i = 0; i < fromStart.getNumSamples() && firstDifference < 0; ++i)
+                for (int ch = 0; ch < 2; ++ch)
+                    if (fromStart.getSample (ch, i) != afterSettling.getSample (ch, i))
+                        firstDifference = i;
+
+            EXPECT_EQ (firstDifference, -1) << "largest difference " << test::maxDifference (fromStart, afterSettling);
+        }
+    }
+
+    // After the first block a change glides again: one block after width 0 was set, the side
+    // is still there (one ninth of the way at 48 kHz).
+    Varnoktemp24AudioProcessor p;
+    test::prepare (p, 48000.0, 64);
+    test::processSilence (p, 2, 64, 1);
+    test::setParameter (p, ParamID::width, 0.0f);
+    auto block = stereoNoise (64, 3);
+    test::processInBlocks (p, block, 64);
+    EXPECT_GT (std::abs (block.getSample (0, 10) - block.getSample (1, 10)), 0.01f) << "mono at once";
+}
+
 TEST (FilterLink, RightSettingsFollowTheLeftAsAListenerSeesThem)
 {
     struct Recorder : juce::AudioProcessorParameter::Listener

@@ -84,7 +84,9 @@ namespace
 // The standard quality must leave the chain exactly as it was before the quality existed. The
 // fingerprints were taken from the chain before the change, on this platform's maths library
 // (the tanh and exp curves go through it), over every curve, both routings, processing
-// switched off and a mono bus.
+// switched off and a mono bus. They were taken again when the first block after preparing began
+// to start at the values set before it instead of gliding there (only "processing off", which
+// has no glide to lose, kept its fingerprint).
 TEST (SaturationQuality, StandardIsBitIdenticalToTheChainBeforeIt)
 {
     struct Case
@@ -96,16 +98,16 @@ TEST (SaturationQuality, StandardIsBitIdenticalToTheChainBeforeIt)
     };
 
     const Case cases[] {
-        { "defaults", {}, false, 13219803972770231387ull },
-        { "every stage", everyStage, false, 17207050241702069283ull },
-        { "tanh 7 / fold-back 3, left/right, filter after delay", { { ParamID::midsel, 0.0f }, { ParamID::satm, 7.0f }, { ParamID::sidsel, 1.0f }, { ParamID::sat, 3.0f }, { ParamID::pass, 0.0f }, { ParamID::delaymix, 0.3f } }, false, 3010055105724006492ull },
-        { "fold-back 5 / rectifier 6", { { ParamID::midsel, 1.0f }, { ParamID::satm, 5.0f }, { ParamID::sidsel, 2.0f }, { ParamID::sat, 6.0f } }, false, 10557276837871402994ull },
-        { "rectifier 10 / cubic 4, mid/side", { { ParamID::midsel, 2.0f }, { ParamID::satm, 10.0f }, { ParamID::sidsel, 3.0f }, { ParamID::sat, 4.0f }, { ParamID::midside, 1.0f } }, false, 5260638455034987581ull },
-        { "cubic 10 / bit reduction 8", { { ParamID::midsel, 3.0f }, { ParamID::satm, 10.0f }, { ParamID::sidsel, 4.0f }, { ParamID::sat, 8.0f } }, false, 675822011567740787ull },
-        { "bit reduction 9 / sigmoid 10", { { ParamID::midsel, 4.0f }, { ParamID::satm, 9.0f }, { ParamID::sidsel, 5.0f }, { ParamID::sat, 10.0f } }, false, 17240131962521865782ull },
-        { "sigmoid 6 / tanh 10", { { ParamID::midsel, 5.0f }, { ParamID::satm, 6.0f }, { ParamID::sidsel, 0.0f }, { ParamID::sat, 10.0f } }, false, 15643488349945904354ull },
+        { "defaults", {}, false, 17413545448451876682ull },
+        { "every stage", everyStage, false, 13673515648777088240ull },
+        { "tanh 7 / fold-back 3, left/right, filter after delay", { { ParamID::midsel, 0.0f }, { ParamID::satm, 7.0f }, { ParamID::sidsel, 1.0f }, { ParamID::sat, 3.0f }, { ParamID::pass, 0.0f }, { ParamID::delaymix, 0.3f } }, false, 6203024214071622574ull },
+        { "fold-back 5 / rectifier 6", { { ParamID::midsel, 1.0f }, { ParamID::satm, 5.0f }, { ParamID::sidsel, 2.0f }, { ParamID::sat, 6.0f } }, false, 13297415730406936763ull },
+        { "rectifier 10 / cubic 4, mid/side", { { ParamID::midsel, 2.0f }, { ParamID::satm, 10.0f }, { ParamID::sidsel, 3.0f }, { ParamID::sat, 4.0f }, { ParamID::midside, 1.0f } }, false, 5059276510080351151ull },
+        { "cubic 10 / bit reduction 8", { { ParamID::midsel, 3.0f }, { ParamID::satm, 10.0f }, { ParamID::sidsel, 4.0f }, { ParamID::sat, 8.0f } }, false, 11691648157827360564ull },
+        { "bit reduction 9 / sigmoid 10", { { ParamID::midsel, 4.0f }, { ParamID::satm, 9.0f }, { ParamID::sidsel, 5.0f }, { ParamID::sat, 10.0f } }, false, 3406844973279132260ull },
+        { "sigmoid 6 / tanh 10", { { ParamID::midsel, 5.0f }, { ParamID::satm, 6.0f }, { ParamID::sidsel, 0.0f }, { ParamID::sat, 10.0f } }, false, 18299257638080637378ull },
         { "processing off", { { ParamID::dspbutton, 1.0f }, { ParamID::satm, 10.0f } }, false, 4776313125601447488ull },
-        { "mono bus, tanh 8", { { ParamID::satm, 8.0f }, { ParamID::delaysam, 5.0f } }, true, 4001959885765500554ull },
+        { "mono bus, tanh 8", { { ParamID::satm, 8.0f }, { ParamID::delaysam, 5.0f } }, true, 13842591438340978786ull },
     };
 
     for (const auto& c : cases)

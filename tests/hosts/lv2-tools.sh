@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # lilv's own command-line tools, which only speak control ports: lv2apply renders a test file
-# with Width set by its port symbol, and the result must equal calvetra-render with the same
-# setting once the start-up glides have settled; lv2bench must load and run the plug-in.
+# with one setting by its port symbol, and the result must equal calvetra-render with the same
+# setting from the first sample on (the plug-in starts at what the host set, with no glide);
+# lv2bench must load and run the plug-in.
 # Usage: lv2-tools.sh ARTEFACTS_DIR RENDER_TOOL WORK_DIR
 set -uo pipefail
 
@@ -22,7 +23,7 @@ for setting in "width 0.5" "midside 1" "sidevol 1.6"; do
     check "lv2apply runs Calvetra with -c $symbol $value (exit $code)" test "$code" -eq 0
     "$render" "$work/in.wav" "$work/$name.render.wav" --set "$symbol=$value" > "$work/$name.render.log" 2>&1 \
         || { echo "FAIL calvetra-render --set $symbol=$value"; cat "$work/$name.render.log"; failures=$((failures + 1)); continue; }
-    # From 0.5 s on, when every glide of either run has ended.
+    # Every sample: nothing may glide in from the defaults at the start.
     report=$(python3 - "$work/$name.lv2.wav" "$work/$name.render.wav" <<'PY'
 import struct, sys
 
@@ -41,9 +42,8 @@ def floats(path):
     return samples
 
 a, b = floats(sys.argv[1]), floats(sys.argv[2])
-start = 2 * 24000
 n = min(len(a), len(b))
-diff = max(abs(x - y) for x, y in zip(a[start:n], b[start:n]))
+diff = max(abs(x - y) for x, y in zip(a[:n], b[:n]))
 print("frames %d %d max-difference %.3g" % (len(a) // 2, len(b) // 2, diff))
 PY
 )

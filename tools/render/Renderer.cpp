@@ -70,10 +70,9 @@ namespace
         bool& failed;
     };
 
-    // The processor glides every parameter from its start value over its first blocks, as it
-    // would after a host starts it. Running silence through it first lets the rendered file
-    // start with the parameters already in place; silence leaves the filters and delay lines
-    // as they were, and nothing of it is written.
+    // The second of silence the usage text promises before IN. The processor's first block
+    // after preparing already starts at the set parameters, so it changes no written sample;
+    // silence leaves the filters and delay lines as they were, and nothing of it is written.
     void preRoll (Varnoktemp24AudioProcessor& processor, juce::AudioBuffer<float>& block, double rate)
     {
         const auto blockSize = block.getNumSamples();

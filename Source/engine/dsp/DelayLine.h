@@ -48,6 +48,12 @@ struct DelayLine
     */
     void beginBlock() noexcept;
 
+    /** Sets the delay time without smoothing toward it. */
+    void jumpTo (float delay) noexcept
+    {
+        currentDelay = targetDelay = delay;
+    }
+
     /** Stores one sample and advances the write position. */
     void write (float x) noexcept
     {

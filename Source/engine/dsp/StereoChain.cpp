@@ -35,6 +35,27 @@ void StereoChain::prepare (const juce::dsp::ProcessSpec& spec, SaturationQuality
     qualityChange.prepare (spec.sampleRate, initialQuality);
 }
 
+void StereoChain::startAt (const Settings& settings) noexcept
+{
+    delays[left].jumpTo (settings.delayLeft);
+    delays[right].jumpTo (settings.delayRight);
+
+    panner.setRule (juce::dsp::PannerRule::balanced);
+    panner.setPan (juce::jlimit (-1.0f, 1.0f, settings.pan));
+    panner.reset();
+
+    // Another quality than the one prepared for starts on a fresh path, as a switch would.
+    if (settings.quality != qualityChange.getActive())
+    {
+        for (auto& o : oversamplers)
+            o.reset();
+
+        dryDelay.reset();
+    }
+
+    qualityChange.prepare (sampleRate, settings.quality);
+}
+
 void StereoChain::reset() noexcept
 {
     filters.reset();

@@ -54,6 +54,12 @@ public:
     */
     void prepare (const juce::dsp::ProcessSpec& spec, SaturationQuality initialQuality = SaturationQuality::standard);
 
+    /** Makes the next process() start at these settings instead of moving toward them: the
+        delay times and the balance take them at once, and the saturation quality without a
+        fade. For the first block after prepare, when nothing has been heard yet.
+    */
+    void startAt (const Settings& settings) noexcept;
+
     /** Silences the filters, the delay lines and the oversamplers. */
     void reset() noexcept;
 

@@ -23,6 +23,11 @@ void ParameterSmoothers::setTargets (const ParameterValues& values, double hostS
             frequency[type][side].setTargetValue (values.frequency[type][side]);
 }
 
+void ParameterSmoothers::jumpToTargets() noexcept
+{
+    forEach ([] (juce::SmoothedValue<float>& s) { s.setCurrentAndTargetValue (s.getTargetValue()); });
+}
+
 BlockValues ParameterSmoothers::advanceBlock() noexcept
 {
     BlockValues v;

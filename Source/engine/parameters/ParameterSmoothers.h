@@ -30,6 +30,9 @@ public:
     */
     void setTargets (const ParameterValues& values, double hostSampleRate) noexcept;
 
+    /** Puts every value at its target at once, with no ramp. */
+    void jumpToTargets() noexcept;
+
     /** Advances the ten chain values one step and returns them. */
     BlockValues advanceBlock() noexcept;
 

@@ -154,6 +154,8 @@ void Lv2Plugin::handOverChangedControls()
 
 void Lv2Plugin::run (uint32_t numSamples)
 {
+    // Before the block: the first block after activate() then starts at what the host set on
+    // the ports, with no glide from the defaults the processor was prepared with.
     handOverChangedControls();
 
     for (uint32_t done = 0; done < numSamples;)
