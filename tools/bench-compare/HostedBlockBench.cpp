@@ -6,11 +6,13 @@ namespace HostedBench
 {
     namespace
     {
-        // Formats name a parameter differently: the bare ID, or a URI ending in it.
+        // Formats name a parameter differently: the bare ID, a URI ending in it, or (the
+        // framework's VST3 wrapper) the ID's hash kept positive.
         bool idMatches (const juce::String& hostedId, const juce::String& id)
         {
+            const auto vst3Id = juce::String ((juce::uint32) id.hashCode() & 0x7fffffffu);
             return hostedId == id || hostedId.endsWith (":" + id) || hostedId.endsWith ("#" + id)
-                   || hostedId.endsWith ("/" + id);
+                   || hostedId.endsWith ("/" + id) || hostedId == vst3Id;
         }
 
         juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& id)
@@ -97,10 +99,16 @@ namespace HostedBench
             parameter->setValueNotifyingHost (isMenu ? s.value / (float) (entries - 1)
                                                      : parameter->getValueForText (juce::String (s.value)));
 
+            const auto text = parameter->getText (parameter->getValue(), 64);
             const auto seen = isMenu ? (float) juce::roundToInt (parameter->getValue() * (float) (entries - 1))
-                                     : valueOfText (parameter->getText (parameter->getValue(), 64));
+                                     : valueOfText (text);
 
-            if (std::abs (seen - s.value) > 0.001f * juce::jmax (1.0f, std::abs (s.value)))
+            // A text rounded to a few decimals (as the VST3 shows it) reads back to its rounding.
+            const auto decimals = text.containsChar ('.') ? text.fromLastOccurrenceOf (".", false, false).initialSectionContainingOnly ("0123456789").length() : 0;
+            const auto tolerance = juce::jmax (0.001f * juce::jmax (1.0f, std::abs (s.value)),
+                                               isMenu ? 0.0f : 0.5f * std::pow (10.0f, (float) -decimals) + 1.0e-6f);
+
+            if (std::abs (seen - s.value) > tolerance)
                 return instance.getName() + ": " + s.id + " set to " + juce::String (s.value)
                        + " reads back as " + juce::String (seen);
         }
