@@ -51,6 +51,14 @@ format:
 install: build
 	@./scripts/install-user.sh "$(ARTEFACTS)" "$(BUILD)/tools/render/calvetra-render"
 
+# The Windows x64 VST3 and app, cross-built with MinGW-w64, packed as a zip and an installer in
+# $(BUILD_WINDOWS)/package. Never part of `build` or `test`.
+BUILD_WINDOWS ?= build-windows
+
+.PHONY: windows
+windows:
+	@./scripts/windows/build.sh $(BUILD_WINDOWS) $(JOBS)
+
 # The Debian package and the portable archive in $(BUILD)/package, checked by lintian.
 package: build
 	@./scripts/make-package.sh $(BUILD) "$(ARTEFACTS)" $(BUILD)/package --lintian
