@@ -24,8 +24,13 @@ namespace
     class Descriptor
     {
     public:
-        explicit Descriptor (int d) : fd (d) {}
-        ~Descriptor() { if (fd >= 0) ::close (fd); }
+        explicit Descriptor (int d)
+            : fd (d)
+        {}
+        ~Descriptor()
+        {
+            if (fd >= 0) ::close (fd);
+        }
         int get() const { return fd; }
 
     private:
@@ -46,7 +51,8 @@ namespace PresetFileRead
     Bytes readAtMost (const juce::File& file, size_t limit)
     {
         const auto path = file.getFullPathName().toStdString();
-        struct stat named {};
+        struct stat named
+        {};
 
         // Devices and pipes would never end (or never start) a read, so the kind of file is
         // known before anything opens it; links are followed to what they name.
@@ -63,7 +69,8 @@ namespace PresetFileRead
         if (fd.get() < 0)
             return unreadable (std::strerror (errno));
 
-        struct stat opened {};
+        struct stat opened
+        {};
 
         if (::fstat (fd.get(), &opened) != 0)
             return unreadable (std::strerror (errno));

@@ -49,7 +49,7 @@ namespace
 
         if (stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT")))
             return juce::String ("0123456789").containsChar (stem[3])
-                || juce::String (juce::CharPointer_UTF8 ("\xc2\xb9\xc2\xb2\xc2\xb3")).containsChar (stem[3]);
+                   || juce::String (juce::CharPointer_UTF8 ("\xc2\xb9\xc2\xb2\xc2\xb3")).containsChar (stem[3]);
 
         return false;
     }
@@ -68,8 +68,13 @@ namespace
     class Handle
     {
     public:
-        explicit Handle (HANDLE h) : handle (h) {}
-        ~Handle() { if (isOpen()) ::CloseHandle (handle); }
+        explicit Handle (HANDLE h)
+            : handle (h)
+        {}
+        ~Handle()
+        {
+            if (isOpen()) ::CloseHandle (handle);
+        }
         bool isOpen() const { return handle != INVALID_HANDLE_VALUE && handle != nullptr; }
         HANDLE get() const { return handle; }
 

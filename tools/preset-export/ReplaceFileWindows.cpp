@@ -50,8 +50,7 @@ bool replaceFile (const juce::File& file, const void* data, size_t size)
     ok = ::CloseHandle (handle) && ok;
 
     // One step replaces the old file, so a host never reads half a file or finds none.
-    ok = ok && ::MoveFileExW (path.toWideCharPointer(), target.toWideCharPointer(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = ok && ::MoveFileExW (path.toWideCharPointer(), target.toWideCharPointer(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 
     if (! ok)
         ::DeleteFileW (path.toWideCharPointer());
