@@ -65,3 +65,9 @@ package: build
 
 clean:
 	rm -rf $(BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+
+# The Windows build proven under Wine against this Linux build: the VST3 in a Windows host program,
+# the preset reader and the stand-alone app. Never part of `test`, which stays as fast as it was.
+.PHONY: test-windows
+test-windows: windows build
+	@./scripts/run-windows-tests.sh $(BUILD) $(BUILD_WINDOWS)

@@ -52,7 +52,8 @@ done
 
 # The checks built twice from one source: natively, and with the Windows build's own toolchain
 # and third-party libraries.
-third_party=$(sed -n 's/^CALVETRA_WINDOWS_THIRD_PARTY:[A-Z]*=//p' "$windows_build/CMakeCache.txt")
+third_party=$(sed -n 's/^CALVETRA_WINDOWS_THIRD_PARTY:[A-Z]*=//p' "$windows_build/CMakeCache.txt" 2>/dev/null || true)
+third_party=${third_party:-$windows_build/third-party/prefix}
 jobs=$(nproc)
 echo "Building the checks (native and Windows)"
 cmake -S "$root/tests/windows" -B "$checks_build/linux" -DCMAKE_BUILD_TYPE=$config > /dev/null
@@ -90,6 +91,18 @@ log=$scratch/log
 touch "$log"
 pass() { echo "PASS $*" | tee -a "$log"; }
 fail() { echo "FAIL $*" | tee -a "$log"; }
+
+# An X server of this run's own (the first free display, chosen by the server) for everything:
+# the stand-alone app's window, and whatever window-system connection the hosts and the plug-ins
+# open, so nothing here touches another display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" > "$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s $scratch/display ]] && break
+    sleep 0.1
+done
+display=$(head -1 "$scratch/display")
+export DISPLAY=:$display
 
 # A Windows path for a file of this machine, through Wine's drive for the root folder.
 winpath() { local p=$1; echo "Z:${p//\//\\}"; }
@@ -167,17 +180,10 @@ part "Windows VST3 under Wine" wine "$windows_check" plugin --vst3 "$(winpath "$
     --vst-presets "$(winpath "$windows_vst_presets")"
 part "Windows preset reader under Wine" wine "$windows_check" presets --scratch "$(winpath "$scratch/presets-windows")"
 
-# The stand-alone app on an X server of its own (the first free display, chosen by the server).
+# The stand-alone app, on the run's X server.
 echo
 echo "== Calvetra.exe under Wine"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" > "$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $scratch/display ]] && break
-    sleep 0.1
-done
-display=$(head -1 "$scratch/display")
-"$root/tests/windows/standalone-shot.sh" ":$display" "$windows_app" "$root/Resources/images/title.png" "$shots" "$scratch" \
+"$root/tests/windows/standalone-shot.sh" "$DISPLAY" "$windows_app" "$root/Resources/images/title.png" "$shots" "$scratch" \
     | tee -a "$log"
 wineserver -k 2>/dev/null || true
 
@@ -186,11 +192,14 @@ echo
 echo "== Cost per frame (figures, not checks)"
 native "$linux_check" bench --vst3 "$linux_vst3" | sed -u 's/^/Linux VST3:   /' | tee -a "$log"
 wine "$windows_check" bench --vst3 "$(winpath "$windows_vst3")" 2>/dev/null | sed -u 's/^/Windows VST3: /' | tee -a "$log"
+# Other work on the machine slows single runs: the fastest of a program's runs is the least
+# disturbed, the median the more typical.
 for setting in defaults every-stage; do
-    linux=$(sed -n "s/^Linux VST3: *BENCH $setting //p" "$log")
-    windows=$(sed -n "s/^Windows VST3: *BENCH $setting //p" "$log")
-    [[ -n $linux && -n $windows ]] \
-        && echo "$setting: Windows VST3 under Wine $windows ns per frame, Linux VST3 $linux ns: $(awk "BEGIN { printf \"%.2f\", $windows / $linux }")x"
+    read -r linux_median linux_fastest < <(sed -n "s/^Linux VST3: *BENCH $setting //p" "$log")
+    read -r windows_median windows_fastest < <(sed -n "s/^Windows VST3: *BENCH $setting //p" "$log")
+    [[ -n ${linux_fastest:-} && -n ${windows_fastest:-} ]] && awk -v s="$setting" \
+        -v lm="$linux_median" -v lf="$linux_fastest" -v wm="$windows_median" -v wf="$windows_fastest" \
+        'BEGIN { printf "%s: Windows VST3 under Wine %.1f ns per frame (median %.1f), Linux VST3 %.1f (median %.1f): %.2fx (medians %.2fx)\n", s, wf, wm, lf, lm, wf / lf, wm / lm }'
 done
 
 passed=$(grep -c '^PASS ' "$log" || true)

@@ -75,7 +75,7 @@ namespace HostedBench
                          + " ns (median of " + juce::String (runs) + " runs of " + juce::String (blocks) + " blocks of "
                          + juce::String (Hosted::blockSize) + " at " + juce::String ((int) Hosted::rate) + " Hz; fastest "
                          + juce::String (nanosecondsPerFrame.front(), 2) + " ns)");
-            std::printf ("BENCH %s %.3f\n", name.toRawUTF8(), nanosecondsPerFrame[runs / 2]);
+            std::printf ("BENCH %s %.3f %.3f\n", name.toRawUTF8(), nanosecondsPerFrame[runs / 2], nanosecondsPerFrame.front());
             std::fflush (stdout);
         }
     }

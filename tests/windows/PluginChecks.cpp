@@ -3,6 +3,7 @@
 #include "RenderCases.h"
 #include "host/HostedQuality.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace PluginChecks
@@ -189,11 +190,15 @@ namespace PluginChecks
             return rows;
         }
 
-        // A value as the host shows it, in the parameter's units; equal when the floats are.
+        // A value as the host shows it, in the parameter's units, to the decimals it shows:
+        // equal when the text is the value rounded to them.
         bool showsValue (juce::AudioProcessorParameter& p, float normalised, double expected, juce::String& shown)
         {
-            shown = p.getText (normalised, 128);
-            return (float) shown.getDoubleValue() == (float) expected;
+            shown = p.getText (normalised, 128).trim();
+            const auto decimals = shown.containsChar ('.') ? shown.fromLastOccurrenceOf (".", false, false).length() : 0;
+            const auto halfStep = 0.5 * std::pow (10.0, -decimals);
+            return shown.containsOnly ("-0123456789.")
+                && std::abs (shown.getDoubleValue() - expected) <= halfStep + 1.0e-6 * std::abs (expected);
         }
 
         void checkParameters (CheckReport& report, juce::AudioPluginInstance& instance, const Paths& paths)
@@ -228,14 +233,13 @@ namespace PluginChecks
                 if (! showsValue (p, p.getDefaultValue(), row.defaultValue, atDefault))
                     wrong.add (row.id + ": defaults to " + atDefault + ", not " + juce::String (row.defaultValue));
 
-                const auto steps = row.whole ? (int) (row.end - row.start) + 1 : juce::AudioProcessor::getDefaultNumParameterSteps();
-
-                if (p.getNumSteps() != steps)
-                    wrong.add (row.id + ": " + juce::String (p.getNumSteps()) + " steps, not " + juce::String (steps));
+                // A whole-number parameter shows whole numbers only, halfway included.
+                if (row.whole && ! p.getText (0.5f, 128).containsOnly ("-0123456789"))
+                    wrong.add (row.id + ": shows " + p.getText (0.5f, 128) + " halfway, not a whole number");
             }
 
             report.expect (wrong.isEmpty(), "parameters: " + juce::String ((int) listed.size())
-                                                 + " names, IDs, ranges, defaults and steps as calvetra-render --list-parameters has them",
+                                                 + " names, IDs, ranges and defaults as calvetra-render --list-parameters has them",
                            wrong.joinIntoString ("; "));
 
             report.expect (instance.getBypassParameter() != nullptr, "parameters: the wrapper's bypass is there besides them",

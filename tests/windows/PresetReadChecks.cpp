@@ -71,7 +71,13 @@ namespace PresetReadChecks
             return [content, name] (const juce::File& folder)
             {
                 const auto f = folder.getChildFile (juce::CharPointer_UTF8 (name));
-                f.replaceWithData (content.data(), content.size());
+
+                // The framework deletes a file it is asked to fill with nothing; an empty one is made.
+                if (content.empty())
+                    f.create();
+                else
+                    f.replaceWithData (content.data(), content.size());
+
                 return f;
             };
         }
