@@ -75,11 +75,9 @@ export WINEDEBUG=-all
 # No Mono or Gecko installer at the prefix's first start: nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 xvfb_pid=
-app_pid=
 
 cleanup()
 {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
     [[ -d $WINEPREFIX ]] && wineserver -k 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
@@ -107,7 +105,8 @@ export DISPLAY=:$display
 # A Windows path for a file of this machine, through Wine's drive for the root folder.
 winpath() { local p=$1; echo "Z:${p//\//\\}"; }
 
-# part NAME COMMAND...: runs one of the programs; its lines count, and a crash is a failure.
+# part NAME COMMAND...: runs one of the programs; its lines count, and a crash or a hang (ten
+# minutes) is a failure.
 part()
 {
     local name=$1
@@ -115,7 +114,7 @@ part()
     echo
     echo "== $name"
     local status=0
-    "$@" > "$scratch/part.out" 2>"$scratch/stderr" || status=$?
+    timeout 600 "$@" > "$scratch/part.out" 2>"$scratch/stderr" || status=$?
     sed "s/^\(PASS\|FAIL\) /\1 [$name] /" "$scratch/part.out" | tee -a "$log"
     if ! tail -1 "$scratch/part.out" | grep -q ": [0-9]* passed, [0-9]* failed$"; then
         fail "[$name] ended without its summary (exit status $status): $(tail -c 600 "$scratch/stderr" | tr '\n' ' ')"
@@ -132,27 +131,27 @@ fi
 
 mkdir -p "$scratch/reference" "$scratch/renders" "$scratch/home" "$scratch/presets-linux" "$scratch/presets-windows" "$shots"
 # The Linux programs keep their settings under a HOME of this run's own.
-native() { HOME=$scratch/home "$@"; }
+native=(env HOME="$scratch/home")
 
-part "reference: Linux VST3" native "$linux_check" reference --vst3 "$linux_vst3" --reference "$scratch/reference"
+part "reference: Linux VST3" "${native[@]}" "$linux_check" reference --vst3 "$linux_vst3" --reference "$scratch/reference"
 
 echo
 echo "== calvetra-render on Linux"
 "$render_tool" --list-parameters > "$scratch/parameters.txt"
-native "$linux_check" signal "$scratch/renders/in.wav"
+"${native[@]}" "$linux_check" signal "$scratch/renders/in.wav"
 rendered=0
 failed_renders=()
 while IFS='|' read -r name options; do
     # shellcheck disable=SC2086  # the options are words of the table
-    if native "$render_tool" "$scratch/renders/in.wav" "$scratch/renders/$name.wav" $options 2>>"$scratch/stderr"; then
+    if "${native[@]}" "$render_tool" "$scratch/renders/in.wav" "$scratch/renders/$name.wav" $options 2>>"$scratch/stderr"; then
         rendered=$((rendered + 1))
     else
         failed_renders+=("$name")
     fi
-done < <(native "$linux_check" cases)
+done < <("${native[@]}" "$linux_check" cases)
 for preset in "$root"/presets/*.varnokST; do
     name=$(basename "$preset" .varnokST)
-    if native "$render_tool" "$scratch/renders/in.wav" "$scratch/renders/preset-$name.wav" --preset "$preset" 2>>"$scratch/stderr"; then
+    if "${native[@]}" "$render_tool" "$scratch/renders/in.wav" "$scratch/renders/preset-$name.wav" --preset "$preset" 2>>"$scratch/stderr"; then
         rendered=$((rendered + 1))
     else
         failed_renders+=("preset $name")
@@ -168,9 +167,9 @@ plugin_args=(--reference "$scratch/reference" --parameter-list "$scratch/paramet
              --factory-presets "$root/presets")
 
 # The harness against the Linux build first: what it finds there is what the comparison can show.
-part "Linux VST3" native "$linux_check" plugin --vst3 "$linux_vst3" "${plugin_args[@]}" \
+part "Linux VST3" "${native[@]}" "$linux_check" plugin --vst3 "$linux_vst3" "${plugin_args[@]}" \
     --vst-presets "$linux_artefacts/VST3 Presets"
-part "Linux preset reader" native "$linux_check" presets --scratch "$scratch/presets-linux"
+part "Linux preset reader" "${native[@]}" "$linux_check" presets --scratch "$scratch/presets-linux"
 
 windows_args=()
 for ((i = 0; i < ${#plugin_args[@]}; i += 2)); do
@@ -190,7 +189,7 @@ wineserver -k 2>/dev/null || true
 # The cost per frame of both VST3s through the same host code, on this machine, one after the other.
 echo
 echo "== Cost per frame (figures, not checks)"
-native "$linux_check" bench --vst3 "$linux_vst3" | sed -u 's/^/Linux VST3:   /' | tee -a "$log"
+"${native[@]}" "$linux_check" bench --vst3 "$linux_vst3" | sed -u 's/^/Linux VST3:   /' | tee -a "$log"
 wine "$windows_check" bench --vst3 "$(winpath "$windows_vst3")" 2>/dev/null | sed -u 's/^/Windows VST3: /' | tee -a "$log"
 # Other work on the machine slows single runs: the fastest of a program's runs is the least
 # disturbed, the median the more typical.
