@@ -18,9 +18,9 @@ linux_build=$(realpath -m "${1:-$root/build}")
 windows_build=$(realpath -m "${2:-$root/build-windows}")
 config=Release
 
-# The check program's two builds and the screenshot stay in the Windows build tree, for people
-# to look at after a run.
-checks_build=$windows_build/windows-tests
+# The check program's two builds and the screenshots, kept beside the Windows build for people to
+# look at after a run.
+checks_build=$windows_build-tests
 shots=$checks_build/screenshots
 
 linux_artefacts=$linux_build/Calvetra_artefacts/$config
