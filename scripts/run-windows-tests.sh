@@ -177,6 +177,15 @@ for ((i = 0; i < ${#plugin_args[@]}; i += 2)); do
 done
 part "Windows VST3 under Wine" wine "$windows_check" plugin --vst3 "$(winpath "$windows_vst3")" "${windows_args[@]}" \
     --vst-presets "$(winpath "$windows_vst_presets")"
+# Written by the preset writer through Wine in the Windows build: the same bytes as the Linux
+# build's files would show that nothing platform-dependent entered them (a figure; the checks
+# above are what counts).
+same=0 total=0
+for file in "$windows_vst_presets"/*.vstpreset; do
+    total=$((total + 1))
+    cmp -s "$file" "$linux_artefacts/VST3 Presets/$(basename "$file")" && same=$((same + 1))
+done
+echo "     $same of $total .vstpreset files of the Windows build are byte for byte the Linux build's"
 part "Windows preset reader under Wine" wine "$windows_check" presets --scratch "$(winpath "$scratch/presets-windows")"
 
 # The stand-alone app, on the run's X server.

@@ -10,14 +10,15 @@ namespace PluginChecks
 {
     namespace
     {
-        // Renders are compared sample for sample. The two builds run the same code through
-        // different maths libraries: glibc's vector tanh (four at a time) against MinGW's
-        // scalar one in the tanh blend, and each library's sin, cos and tan in the filter
-        // recipes, whose last-place differences the filters and the feedback carry on. The
-        // largest difference measured over every row is about 2.4e-7 (a few units in the last
-        // place of samples near full scale); this bound lies just above it, and far below
-        // anything audible (-120 dBFS).
-        constexpr float renderBound = 1.0e-6f;
+        // Renders are compared sample for sample. The two builds run the same code, and only
+        // two curves call a maths library: the tanh blend (glibc's vector tanh on Linux, four at
+        // a time, against MinGW's scalar tanhf) and the sigmoid blend (each library's expf).
+        // Those may round a result differently by one unit in the last place; the rows with
+        // filters, delays and the other curves come out identical. The largest difference
+        // measured is 2.38e-7 (2^-22: one unit in the last place of a sample between 1 and 2,
+        // where the input gain drives the curves); the bound lets one such unit through and
+        // not two (4.8e-7), some 130 dB below full scale.
+        constexpr float renderBound = 3.0e-7f;
 
         // The row whose state the Linux VST3 saves for the Windows one to restore: the
         // oversampled saturation, so the state carries a quality as well as parameters.

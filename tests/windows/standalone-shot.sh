@@ -71,7 +71,8 @@ echo "     pixels of a figure in the scope's middle: $figure (the demo clip draw
 
 # The title: where the title picture's opaque pixels are, scaled from its size to the editor's.
 picture_side=$(identify -format '%w' "$title_picture")
-read -r tw th tx ty < <(convert "$title_picture" -alpha extract -threshold 50% -format '%@' info: \
+# (ImageMagick ends the figure without a line end, which read needs.)
+read -r tw th tx ty < <(convert "$title_picture" -alpha extract -threshold 50% -format '%@\n' info: \
                             | sed 's/[x+]/ /g')
 crop="$((tw * side / picture_side))x$((th * side / picture_side))+$((tx * side / picture_side))+$((ty * side / picture_side))"
 title_share=$(convert "$shots/editor.png" -crop "$crop" +repage -fuzz 10% -fill white -opaque "$title_colour" \
