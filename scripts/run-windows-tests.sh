@@ -114,7 +114,8 @@ part()
     echo
     echo "== $name"
     local status=0
-    timeout 600 "$@" > "$scratch/part.out" 2>"$scratch/stderr" || status=$?
+    # (A Windows program's text output ends its lines with CR LF.)
+    timeout 600 "$@" 2>"$scratch/stderr" | tr -d '\r' > "$scratch/part.out" || status=$?
     sed "s/^\(PASS\|FAIL\) /\1 [$name] /" "$scratch/part.out" | tee -a "$log"
     if ! tail -1 "$scratch/part.out" | grep -q ": [0-9]* passed, [0-9]* failed$"; then
         fail "[$name] ended without its summary (exit status $status): $(tail -c 600 "$scratch/stderr" | tr '\n' ' ')"
@@ -199,7 +200,7 @@ wineserver -k 2>/dev/null || true
 echo
 echo "== Cost per frame (figures, not checks)"
 "${native[@]}" "$linux_check" bench --vst3 "$linux_vst3" | sed -u 's/^/Linux VST3:   /' | tee -a "$log"
-wine "$windows_check" bench --vst3 "$(winpath "$windows_vst3")" 2>/dev/null | sed -u 's/^/Windows VST3: /' | tee -a "$log"
+wine "$windows_check" bench --vst3 "$(winpath "$windows_vst3")" 2>/dev/null | tr -d '\r' | sed -u 's/^/Windows VST3: /' | tee -a "$log"
 # Other work on the machine slows single runs: the fastest of a program's runs is the least
 # disturbed, the median the more typical.
 for setting in defaults every-stage; do

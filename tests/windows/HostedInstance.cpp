@@ -12,12 +12,18 @@ namespace Hosted
             error = "no plug-in found in " + vst3.getFullPathName();
     }
 
-    std::unique_ptr<juce::AudioPluginInstance> Plugin::createInstance()
+    void DeliverThenDelete::operator() (juce::AudioPluginInstance* instance) const
+    {
+        dispatchMessages (50);
+        delete instance;
+    }
+
+    Instance Plugin::createInstance()
     {
         if (found.isEmpty())
             return nullptr;
 
-        return formats.createPluginInstance (*found.getFirst(), rate, blockSize, error);
+        return Instance (formats.createPluginInstance (*found.getFirst(), rate, blockSize, error).release());
     }
 
     juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)

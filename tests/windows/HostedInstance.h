@@ -11,13 +11,25 @@ namespace Hosted
     inline constexpr double rate = 48000.0;
     inline constexpr int blockSize = 512;   // calvetra-render's default block
 
+    /** Deletes an instance only after delivering what it still has waiting on the message
+        thread: the framework's 7.0.5 VST3 host hands a restart request that arrives after the
+        instance is gone to the deleted instance (a plug-in may post one when it is set up or
+        given a state), as a host that keeps its instances open never sees.
+    */
+    struct DeliverThenDelete
+    {
+        void operator() (juce::AudioPluginInstance*) const;
+    };
+
+    using Instance = std::unique_ptr<juce::AudioPluginInstance, DeliverThenDelete>;
+
     class Plugin
     {
     public:
         explicit Plugin (const juce::File& vst3);
 
         /** A new instance, or null with the reason in getError(). */
-        std::unique_ptr<juce::AudioPluginInstance> createInstance();
+        Instance createInstance();
 
         juce::String getError() const { return error; }
 

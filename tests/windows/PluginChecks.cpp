@@ -412,6 +412,10 @@ namespace PluginChecks
                     continue;
                 }
 
+                // A plug-in may tell the host of the new values by a restart request, which
+                // arrives on the message thread as it would in a host's idle time.
+                Hosted::dispatchMessages (100);
+
                 // Each value as the plug-in itself converts the preset's number.
                 juce::StringArray wrong;
                 const auto xml = juce::XmlDocument::parse (source);
