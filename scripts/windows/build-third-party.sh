@@ -16,7 +16,7 @@ mkdir -p "$1"
 top=$(cd "$1" && pwd)
 prefix="$top/prefix"
 jobs=${JOBS:-2}
-recipe=$(sha256sum "$0" "$toolchain" | sha256sum | cut -c1-16)
+recipe=$(cat "$0" "$toolchain" | sha256sum | cut -c1-16)
 
 libraries=(libogg libvorbis flac libpng1.6 libjpeg-turbo)
 

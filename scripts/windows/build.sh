@@ -7,6 +7,9 @@
 # links), and packs the zip and the installer into BUILD_DIR/package. Each stage's time is shown.
 set -euo pipefail
 
+# Called from make, the inner build would otherwise announce every folder it enters.
+unset MAKEFLAGS MFLAGS MAKELEVEL
+
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:?usage: build.sh BUILD_DIR [JOBS]}
 jobs=${2:-2}
@@ -28,10 +31,15 @@ build=$(realpath "$build")
 
 stage "third-party libraries" env JOBS="$jobs" "$source_dir/scripts/windows/build-third-party.sh" "$build/third-party"
 
-stage "configuring" cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=$config \
-    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/windows/mingw-w64-x86_64.cmake" \
-    -DCALVETRA_WINDOWS_THIRD_PARTY="$build/third-party/prefix" \
-    -DJUCE_DIR="$juce_dir" > /dev/null
+configure()
+{
+    cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=$config \
+        -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/windows/mingw-w64-x86_64.cmake" \
+        -DCALVETRA_WINDOWS_THIRD_PARTY="$build/third-party/prefix" \
+        -DJUCE_DIR="$juce_dir" > /dev/null
+}
+
+stage "configuring" configure
 
 stage "building" cmake --build "$build" --target Calvetra_VST3 Calvetra_Standalone --parallel "$jobs"
 
