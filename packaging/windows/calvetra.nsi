@@ -54,7 +54,7 @@ Section "${PRODUCT}"
     SetShellVarContext all
 
     ; The app, with the factory presets where it looks for them (share\calvetra\presets beside
-    ; it): on each user's first start it fills that user's preset folder from there.
+    ; it): the first time a user's window needs its missing preset folder, it fills it from there.
     SetOutPath "$INSTDIR"
     File "${STAGE}\Calvetra.exe"
     File "${STAGE}\README.txt"

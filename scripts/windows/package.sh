@@ -80,10 +80,11 @@ Calvetra.exe         The stand-alone app: audio from the sound card through the 
 
 share\\calvetra\\presets
                      The factory presets (.varnokST) the window's preset menu lists. Keep this
-                     folder beside Calvetra.exe: on its first start the app copies them into
-                     Documents\\VST3 Presets\\Ostrelind\\Calvetra, the folder the window (app and
-                     plug-in alike) loads and saves presets in. Plug-in users without the app
-                     copy the files into that folder themselves.
+                     folder beside Calvetra.exe: the first time the window's preset buttons are
+                     used, the app copies them into Documents\\VST3 Presets\\Ostrelind\\Calvetra
+                     (if that folder does not exist yet), the folder the window (app and plug-in
+                     alike) loads and saves presets in. Plug-in users without the app copy the
+                     files into that folder themselves.
 
 VST3 Presets         The same presets as .vstpreset files, for your host's own preset menu.
                      Copy them into C:\\ProgramData\\VST3 Presets\\Ostrelind\\Calvetra (every
