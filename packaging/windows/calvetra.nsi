@@ -2,7 +2,8 @@
 ;   makensis -DVERSION=... -DSTAGE=... -DPRESET_LIST=... -DOUTFILE=... calvetra.nsi
 ; STAGE is the unpacked zip's folder; PRESET_LIST (an .nsh file of Delete lines) names the factory
 ; .vstpreset files, so the uninstaller removes those and nothing a user saved beside them.
-Unicode true
+; A 64-bit installer for a 64-bit product (Debian's NSIS has the amd64 stubs).
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 
