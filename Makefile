@@ -51,9 +51,23 @@ format:
 install: build
 	@./scripts/install-user.sh "$(ARTEFACTS)" "$(BUILD)/tools/render/calvetra-render"
 
+# The Windows x64 VST3 and app, cross-built with MinGW-w64, packed as a zip and an installer in
+# $(BUILD_WINDOWS)/package. Never part of `build` or `test`.
+BUILD_WINDOWS ?= build-windows
+
+.PHONY: windows
+windows:
+	@./scripts/windows/build.sh $(BUILD_WINDOWS) $(JOBS)
+
 # The Debian package and the portable archive in $(BUILD)/package, checked by lintian.
 package: build
 	@./scripts/make-package.sh $(BUILD) "$(ARTEFACTS)" $(BUILD)/package --lintian
 
 clean:
 	rm -rf $(BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+
+# The Windows build proven under Wine against this Linux build: the VST3 in a Windows host program,
+# the preset reader and the stand-alone app. Never part of `test`, which stays as fast as it was.
+.PHONY: test-windows
+test-windows: windows build
+	@./scripts/run-windows-tests.sh $(BUILD) $(BUILD_WINDOWS)

@@ -15,7 +15,18 @@ function (calvetra_harden target)
 
     get_target_property (type ${target} TYPE)
 
-    if (NOT type STREQUAL "STATIC_LIBRARY")
+    if (WIN32)
+        # MinGW's GCC keeps the stack protector's guard and the fortified functions in libssp,
+        # which the flag at link time brings in (statically, as everything there): every program
+        # linking a hardened library needs it too. A PE file has no ELF relocations to make
+        # read-only; its counterparts are address randomisation and non-executable data, asked
+        # for explicitly.
+        target_link_options (${target} PUBLIC "$<${optimised}:-fstack-protector-strong>")
+
+        if (NOT type STREQUAL "STATIC_LIBRARY")
+            target_link_options (${target} PRIVATE "LINKER:--dynamicbase,--nxcompat,--high-entropy-va")
+        endif()
+    elseif (NOT type STREQUAL "STATIC_LIBRARY")
         target_link_options (${target} PRIVATE "$<${optimised}:LINKER:-z,relro,-z,now>")
     endif()
 endfunction()
