@@ -64,7 +64,7 @@ int main (int argc, char* argv[])
     if (command == "signal" && args.size() == 2)
         return RenderCases::writeFloatWav (juce::File (args[1]), RenderCases::fixedSignal()) ? 0 : 1;
 
-    PluginChecks::Paths paths { fileOption (args, "--vst3"),           fileOption (args, "--reference"),
+    PluginChecks::Paths paths { fileOption (args, "--vst3"), fileOption (args, "--reference"),
                                 fileOption (args, "--parameter-list"), fileOption (args, "--renders"),
                                 fileOption (args, "--factory-presets"), fileOption (args, "--vst-presets") };
 

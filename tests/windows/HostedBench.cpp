@@ -58,7 +58,7 @@ namespace HostedBench
 
             instance->prepareToPlay (Hosted::rate, Hosted::blockSize);
             const auto noise = seededNoise();
-            timeBlocks (*instance, noise, 200);   // the parameter glides end, caches warm
+            timeBlocks (*instance, noise, 200); // the parameter glides end, caches warm
 
             const auto probe = timeBlocks (*instance, noise, 200);
             const auto blocks = juce::jlimit (200, 200000, (int) (200.0 * secondsPerRun / juce::jmax (probe, 1.0e-6)));

@@ -71,7 +71,9 @@ namespace Hosted
     {
         struct Visitor : juce::ExtensionsVisitor
         {
-            explicit Visitor (const juce::MemoryBlock& d) : data (d) {}
+            explicit Visitor (const juce::MemoryBlock& d)
+                : data (d)
+            {}
 
             void visitVST3Client (const VST3Client& client) override { applied = client.setPreset (data); }
 

@@ -9,7 +9,7 @@
 namespace Hosted
 {
     inline constexpr double rate = 48000.0;
-    inline constexpr int blockSize = 512;   // calvetra-render's default block
+    inline constexpr int blockSize = 512; // calvetra-render's default block
 
     /** Deletes an instance only after delivering what it still has waiting on the message
         thread: the framework's 7.0.5 VST3 host hands a restart request that arrives after the

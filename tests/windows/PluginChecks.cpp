@@ -199,7 +199,7 @@ namespace PluginChecks
             const auto decimals = shown.containsChar ('.') ? shown.fromLastOccurrenceOf (".", false, false).length() : 0;
             const auto halfStep = 0.5 * std::pow (10.0, -decimals);
             return shown.containsOnly ("-0123456789.")
-                && std::abs (shown.getDoubleValue() - expected) <= halfStep + 1.0e-6 * std::abs (expected);
+                   && std::abs (shown.getDoubleValue() - expected) <= halfStep + 1.0e-6 * std::abs (expected);
         }
 
         void checkParameters (CheckReport& report, juce::AudioPluginInstance& instance, const Paths& paths)
@@ -239,8 +239,7 @@ namespace PluginChecks
                     wrong.add (row.id + ": shows " + p.getText (0.5f, 128) + " halfway, not a whole number");
             }
 
-            report.expect (wrong.isEmpty(), "parameters: " + juce::String ((int) listed.size())
-                                                 + " names, IDs, ranges and defaults as calvetra-render --list-parameters has them",
+            report.expect (wrong.isEmpty(), "parameters: " + juce::String ((int) listed.size()) + " names, IDs, ranges and defaults as calvetra-render --list-parameters has them",
                            wrong.joinIntoString ("; "));
 
             report.expect (instance.getBypassParameter() != nullptr, "parameters: the wrapper's bypass is there besides them",
@@ -339,8 +338,7 @@ namespace PluginChecks
 
             expectSameLines (report, "state round trip: a restored instance holds every value bit for bit",
                              valueTable (*restored), valueTable (*source));
-            report.expect (saved == savedAgain, "state round trip: the restored instance saves the same "
-                                                    + juce::String ((int) saved.getSize()) + " bytes",
+            report.expect (saved == savedAgain, "state round trip: the restored instance saves the same " + juce::String ((int) saved.getSize()) + " bytes",
                            juce::String ((int) savedAgain.getSize()) + " bytes that differ from the "
                                + juce::String ((int) saved.getSize()) + " restored");
 
@@ -484,13 +482,13 @@ namespace PluginChecks
         juce::MemoryBlock state;
         saving->getStateInformation (state);
         ok = report.expect (dir.getChildFile ("state.bin").replaceWithData (state.getData(), state.getSize()),
-                            "write state.bin", "cannot write the state") && ok;
+                            "write state.bin", "cannot write the state")
+             && ok;
         ok = write (report, dir.getChildFile ("state-values.tsv"), valueTable (*saving).joinIntoString ("\n")) && ok;
 
         juce::String error;
         const auto latency = latencyAtQuality (*timing, latencyFactor, error);
-        ok = report.expect (latency > 0, "reference: latency at " + juce::String (latencyFactor) + "x is "
-                                             + juce::String (latency) + " samples", error) && ok;
+        ok = report.expect (latency > 0, "reference: latency at " + juce::String (latencyFactor) + "x is " + juce::String (latency) + " samples", error) && ok;
         ok = write (report, dir.getChildFile ("latency.txt"), juce::String (latency)) && ok;
         return ok;
     }
@@ -500,8 +498,7 @@ namespace PluginChecks
         Hosted::Plugin plugin (paths.vst3);
         auto instance = plugin.createInstance();
 
-        if (! report.expect (instance != nullptr, "load: the VST3 opens in the framework's host ("
-                                                      + paths.vst3.getFileName() + ")", plugin.getError()))
+        if (! report.expect (instance != nullptr, "load: the VST3 opens in the framework's host (" + paths.vst3.getFileName() + ")", plugin.getError()))
             return;
 
         const auto expected = paths.reference.getChildFile ("description.txt").loadFileAsString();

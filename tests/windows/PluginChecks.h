@@ -10,12 +10,12 @@ namespace PluginChecks
 {
     struct Paths
     {
-        juce::File vst3;             // the DLL inside the bundle on Windows, the bundle on Linux
-        juce::File reference;        // what `reference` wrote from the Linux VST3
-        juce::File parameterList;    // calvetra-render --list-parameters
-        juce::File renders;          // in.wav and calvetra-render's output of every case and preset
-        juce::File factoryPresets;   // the .varnokST sources
-        juce::File vstPresets;       // the .vstpreset files the build wrote
+        juce::File vst3;           // the DLL inside the bundle on Windows, the bundle on Linux
+        juce::File reference;      // what `reference` wrote from the Linux VST3
+        juce::File parameterList;  // calvetra-render --list-parameters
+        juce::File renders;        // in.wav and calvetra-render's output of every case and preset
+        juce::File factoryPresets; // the .varnokST sources
+        juce::File vstPresets;     // the .vstpreset files the build wrote
     };
 
     /** Writes the Linux VST3's parameter table, a state block it saved and its latency at 4x

@@ -12,9 +12,9 @@ namespace PresetReadChecks
     {
         enum class Outcome
         {
-            accepted,     // read, with the width the file sets
-            refused,      // read, and what it holds is not a preset
-            unreadable    // refused for what the name leads to, before any text is looked at
+            accepted,  // read, with the width the file sets
+            refused,   // read, and what it holds is not a preset
+            unreadable // refused for what the name leads to, before any text is looked at
         };
 
         struct Row
@@ -68,8 +68,7 @@ namespace PresetReadChecks
         std::function<juce::File (const juce::File&)> file (const std::string& content,
                                                             const char* name = "preset.varnokST")
         {
-            return [content, name] (const juce::File& folder)
-            {
+            return [content, name] (const juce::File& folder) {
                 const auto f = folder.getChildFile (juce::CharPointer_UTF8 (name));
 
                 // The framework deletes a file it is asked to fill with nothing; an empty one is made.
@@ -85,11 +84,11 @@ namespace PresetReadChecks
         // A character device: /dev/null on Linux, the NUL device on Windows.
         juce::File nullDevice()
         {
-           #if JUCE_WINDOWS
+#if JUCE_WINDOWS
             return juce::File ("\\\\.\\NUL");
-           #else
+#else
             return juce::File ("/dev/null");
-           #endif
+#endif
         }
 
         std::vector<Row> makeRows()
@@ -113,18 +112,17 @@ namespace PresetReadChecks
                   file (crLfPresetOfSize ((size_t) PresetStore::maxFileBytes + 1)) },
                 { "a byte-order mark and CR LF", Outcome::accepted, file ("\xef\xbb\xbf" + crLfPreset()) },
                 { "a UTF-8 file name", Outcome::accepted,
-                  file (crLfPreset(), "W\xc3\xaf" "d\xc3\xa9 St\xc3\xa5ge \xe2\x9c\x93.varnokST") },
+                  file (crLfPreset(), "W\xc3\xaf"
+                                      "d\xc3\xa9 St\xc3\xa5ge \xe2\x9c\x93.varnokST") },
                 { "an empty file", Outcome::refused, file ({}) },
                 { "a missing file", Outcome::unreadable,
                   [] (const juce::File& folder) { return folder.getChildFile ("missing.varnokST"); } },
-                { "a folder", Outcome::unreadable, [] (const juce::File& folder)
-                  {
-                      const auto sub = folder.getChildFile ("folder.varnokST");
-                      sub.createDirectory();
-                      return sub;
-                  } },
-                { "a character device (/dev/null; NUL on Windows)", Outcome::unreadable,
-                  [] (const juce::File&) { return nullDevice(); } },
+                { "a folder", Outcome::unreadable, [] (const juce::File& folder) {
+                     const auto sub = folder.getChildFile ("folder.varnokST");
+                     sub.createDirectory();
+                     return sub;
+                 } },
+                { "a character device (/dev/null; NUL on Windows)", Outcome::unreadable, [] (const juce::File&) { return nullDevice(); } },
             };
         }
 
@@ -132,8 +130,8 @@ namespace PresetReadChecks
         {
             switch (o)
             {
-                case Outcome::accepted:   return "accepted";
-                case Outcome::refused:    return "refused for what it holds";
+                case Outcome::accepted: return "accepted";
+                case Outcome::refused: return "refused for what it holds";
                 case Outcome::unreadable: return "refused as unreadable";
             }
 
@@ -165,7 +163,8 @@ namespace PresetReadChecks
             }
 
             const auto read = PresetStore::readPresetFile (row.make (folder), root);
-            const auto outcome = read.ok() ? Outcome::accepted : read.unreadable ? Outcome::unreadable : Outcome::refused;
+            const auto outcome = read.ok() ? Outcome::accepted : read.unreadable ? Outcome::unreadable
+                                                                                 : Outcome::refused;
             const auto why = read.ok() ? juce::String() : " (" + read.refusal + ")";
 
             if (outcome != row.outcome)

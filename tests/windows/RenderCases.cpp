@@ -15,8 +15,7 @@ namespace RenderCases
         Case curve (const char* name, const char* index, int oversample = 1, const char* sideIndex = nullptr)
         {
             return { name,
-                     { { "midsel", index }, { "sidsel", sideIndex != nullptr ? sideIndex : index },
-                       { "satm", "6" }, { "sat", "3.5" }, { "input", "1.4" } },
+                     { { "midsel", index }, { "sidsel", sideIndex != nullptr ? sideIndex : index }, { "satm", "6" }, { "sat", "3.5" }, { "input", "1.4" } },
                      oversample };
         }
 
@@ -26,21 +25,14 @@ namespace RenderCases
                 { "defaults", {} },
                 { "width-0", { { "width", "0" } } },
                 { "ms-lowpass-delays",
-                  { { "midside", "1" }, { "filtersel", "1" }, { "leftphaselp", "1800" }, { "rightphaselp", "6500" },
-                    { "lfq", "0.9" }, { "rfq", "2.5" }, { "delaysam", "3.25" }, { "delaysamr", "11.5" },
-                    { "feedback", "0.35" }, { "delaymix", "0.6" } } },
+                  { { "midside", "1" }, { "filtersel", "1" }, { "leftphaselp", "1800" }, { "rightphaselp", "6500" }, { "lfq", "0.9" }, { "rfq", "2.5" }, { "delaysam", "3.25" }, { "delaysamr", "11.5" }, { "feedback", "0.35" }, { "delaymix", "0.6" } } },
                 { "ms-bandpass-after-delays",
-                  { { "midside", "1" }, { "filtersel", "3" }, { "pass", "0" }, { "leftphasebp", "900" },
-                    { "rightphasebp", "2400" }, { "lfq", "1.5" }, { "rfq", "0.7" }, { "delaysam", "7" },
-                    { "delaysamr", "0.5" }, { "feedback", "0.2" }, { "delaymix", "0.8" }, { "midvol", "1.2" },
-                    { "sidevol", "0.7" } } },
+                  { { "midside", "1" }, { "filtersel", "3" }, { "pass", "0" }, { "leftphasebp", "900" }, { "rightphasebp", "2400" }, { "lfq", "1.5" }, { "rfq", "0.7" }, { "delaysam", "7" }, { "delaysamr", "0.5" }, { "feedback", "0.2" }, { "delaymix", "0.8" }, { "midvol", "1.2" }, { "sidevol", "0.7" } } },
                 { "lr-highpass-width-pan",
-                  { { "filtersel", "2" }, { "leftphasehp", "150" }, { "rightphasehp", "400" }, { "hpfilq", "4" },
-                    { "width", "1.6" }, { "pan", "-0.4" }, { "output", "0.8" } } },
+                  { { "filtersel", "2" }, { "leftphasehp", "150" }, { "rightphasehp", "400" }, { "hpfilq", "4" }, { "width", "1.6" }, { "pan", "-0.4" }, { "output", "0.8" } } },
                 { "lr-allpass", { { "filtersel", "0" }, { "leftphase", "300" }, { "rightphase", "3000" } } },
                 { "lr-notch-linked",
-                  { { "filtersel", "4" }, { "leftphasenot", "1000" }, { "rightphasenot", "3000" },
-                    { "linkf", "1" }, { "delaysam", "20" }, { "linkd", "1" } } },
+                  { { "filtersel", "4" }, { "leftphasenot", "1000" }, { "rightphasenot", "3000" }, { "linkf", "1" }, { "delaysam", "20" }, { "linkd", "1" } } },
                 curve ("saturation-tanh-blend", "0"),
                 curve ("saturation-fold-back", "1"),
                 curve ("saturation-rectifier-blend", "2"),
@@ -90,8 +82,7 @@ namespace RenderCases
 
         for (int i = 0; i < numFrames; ++i)
             for (int ch = 0; ch < 2; ++ch)
-                signal.setSample (ch, i, (float) (amplitudes[ch] * std::sin (juce::MathConstants<double>::twoPi * frequencies[ch] * i / Hosted::rate)
-                                                  + 0.15 * (random.nextFloat() * 2.0f - 1.0f)));
+                signal.setSample (ch, i, (float) (amplitudes[ch] * std::sin (juce::MathConstants<double>::twoPi * frequencies[ch] * i / Hosted::rate) + 0.15 * (random.nextFloat() * 2.0f - 1.0f)));
 
         return signal;
     }

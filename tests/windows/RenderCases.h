@@ -11,12 +11,12 @@ namespace RenderCases
     struct Setting
     {
         const char* id;
-        const char* value;   // in the parameter's own units, as --set takes it
+        const char* value; // in the parameter's own units, as --set takes it
     };
 
     struct Case
     {
-        const char* name;    // also the name of the renderer's output file
+        const char* name; // also the name of the renderer's output file
         std::vector<Setting> settings;
         int oversample = 1;
     };
@@ -49,9 +49,9 @@ namespace RenderCases
 
     struct Difference
     {
-        float largest = 0.0f;   // absolute, in sample values
-        int differing = 0;      // samples that differ at all
-        int firstAt = -1;       // frame of the first difference
+        float largest = 0.0f; // absolute, in sample values
+        int differing = 0;    // samples that differ at all
+        int firstAt = -1;     // frame of the first difference
         juce::String shapeError;
 
         bool identical() const { return shapeError.isEmpty() && differing == 0; }
