@@ -111,8 +111,8 @@ namespace PresetDialogs
             return {};
 
         const auto chosen = juce::FileChooser::isPlatformDialogAvailable()
-                              ? runChooser (*createSaveChooser (presetFolder), saveFlags)
-                              : runOwnSaveDialog (getSaveStartFile (presetFolder));
+                                ? runChooser (*createSaveChooser (presetFolder), saveFlags)
+                                : runOwnSaveDialog (getSaveStartFile (presetFolder));
         const auto target = withPresetExtension (chosen);
 
         return mayWrite (chosen, target) ? target : juce::File();

@@ -58,4 +58,3 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPluginLoader::createInstance (d
 
     return formatManager.createPluginInstance (*found.getFirst(), sampleRate, blockSize, error);
 }
-

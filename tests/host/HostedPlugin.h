@@ -40,4 +40,3 @@ private:
 juce::File builtVst3Bundle();
 juce::File builtLv2Bundle();
 juce::String expectedLv2Uri();
-

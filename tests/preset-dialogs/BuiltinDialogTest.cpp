@@ -58,14 +58,16 @@ namespace
                                 "[ -z \"$w\" ] && exit 1\n"
                                 "sleep 1\n"
                                 "xdotool windowfocus --sync \"$w\" 2>/dev/null\n"
-                                "xdotool type --delay 40 '" + typed + "'\n"
-                                "sleep 0.5\n"
-                                "xdotool key Return\n"
-                                "a=$(timeout 5 xdotool search --sync --onlyvisible --name 'File already exists' | head -n 1)\n"
-                                "[ -n \"$a\" ] && xdotool windowfocus --sync \"$a\" 2>/dev/null && sleep 0.5 && xdotool key " + overwriteAnswer + "\n"
-                                "sleep 10\n"
-                                "xdotool key Escape 2>/dev/null\n"
-                                "exit 0\n";
+                                "xdotool type --delay 40 '"
+                                + typed + "'\n"
+                                          "sleep 0.5\n"
+                                          "xdotool key Return\n"
+                                          "a=$(timeout 5 xdotool search --sync --onlyvisible --name 'File already exists' | head -n 1)\n"
+                                          "[ -n \"$a\" ] && xdotool windowfocus --sync \"$a\" 2>/dev/null && sleep 0.5 && xdotool key "
+                                + overwriteAnswer + "\n"
+                                                    "sleep 10\n"
+                                                    "xdotool key Escape 2>/dev/null\n"
+                                                    "exit 0\n";
             driver.start (juce::StringArray { "sh", "-c", script });
         }
 

@@ -32,8 +32,7 @@ namespace
     // The same plug-in may be named twice, or be another copy of ours: benchmark names must differ.
     juce::String uniqueName (const juce::String& name, const juce::String& setting, const std::vector<HostedBench::Case>& cases)
     {
-        auto taken = [&] (const juce::String& candidate)
-        {
+        auto taken = [&] (const juce::String& candidate) {
             return std::any_of (cases.begin(), cases.end(),
                                 [&] (const auto& c) { return c.plugin == candidate && c.setting == setting; });
         };
