@@ -23,7 +23,16 @@ namespace Hosted
         if (found.isEmpty())
             return nullptr;
 
-        return Instance (formats.createPluginInstance (*found.getFirst(), rate, blockSize, error).release());
+        Instance instance (formats.createPluginInstance (*found.getFirst(), rate, blockSize, error).release());
+
+        // The host syncs the controller with the component as it creates an instance, and the
+        // plug-in tells it of the values a message later; the framework's host then re-reads every
+        // value from the controller and can overwrite one set meanwhile. A host's message loop
+        // turns before anyone sets a value; so do ours.
+        if (instance != nullptr)
+            dispatchMessages (100);
+
+        return instance;
     }
 
     juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
