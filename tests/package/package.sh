@@ -124,13 +124,11 @@ for preset in "$source_dir/presets"/*.varnokST; do
     check "lv2info lists \"$name\" in the unpacked bundle" eval 'presetLabels | grep -qxF "$name"'
 done
 
-# The late restart request after a preset load is the wrapper's timing, checked on the same
-# binaries by the host tests; here it would need an X connection of its own for the editor half.
 CALVETRA_HOST_VST3_BUNDLE="$root/usr/lib/vst3/Calvetra.vst3" \
 CALVETRA_HOST_LV2_BUNDLE="$root/usr/lib/lv2/Calvetra.lv2" \
 CALVETRA_HOST_VST3_PRESETS="$root/usr/share/vst3/presets/Ostrelind/Calvetra" \
 CALVETRA_HOST_RENDER_TOOL="$root/usr/bin/calvetra-render" \
-    "$hostTests" --gtest_filter='Formats/HostedPluginTest.*:HostPresets.*:FactoryPresets/HostPresetRender.*:-HostPresets.Vst3PresetValuesReachTheHostsParameters' \
+    "$hostTests" --gtest_filter='Formats/HostedPluginTest.*:HostPresets.*:FactoryPresets/HostPresetRender.*' \
     > "$work/host.log" 2>&1
 hostCode=$?
 grep -E '^\[ +(OK|FAILED) +\]' "$work/host.log" | sed 's/^/     /'
