@@ -77,48 +77,40 @@ namespace
         juce::ChildProcess driver;
     };
 
-    bool canRun (const PathWithoutNativeDialogs& path, const WindowManagerNames& windowManagerNames)
+    /** The framework's own dialog on the test X server, saving into a fresh documents folder. */
+    class BuiltinSaveDialog : public ::testing::Test
     {
-        return windowManagerNames.isValid() && path.hasTools() && ! juce::FileChooser::isPlatformDialogAvailable();
-    }
+    protected:
+        void SetUp() override
+        {
+            if (! windowManagerNames.isValid() || ! path.hasTools() || juce::FileChooser::isPlatformDialogAvailable())
+                GTEST_SKIP() << "needs an X display and xdotool";
+        }
+
+        juce::String saveTyping (const juce::String& typed, const juce::String& overwriteAnswer)
+        {
+            TypeWithoutClicking driver (typed, overwriteAnswer);
+            return PresetDialogs::chooseFileToSave (folder).getFullPathName();
+        }
+
+        PathWithoutNativeDialogs path;
+        const WindowManagerNames windowManagerNames;
+        test::UniqueTempFolder documents;
+        const juce::File folder = PresetStore::getPresetFolder (documents.get());
+        const juce::String wide = folder.getChildFile ("Wide.varnokST").getFullPathName();
+    };
 }
 
-TEST (BuiltinSaveDialog, ATypedNameIsSavedAsAPreset)
+TEST_F (BuiltinSaveDialog, ATypedNameIsSavedAsAPreset)
 {
-    PathWithoutNativeDialogs path;
-    const WindowManagerNames windowManagerNames;
-
-    if (! canRun (path, windowManagerNames))
-        GTEST_SKIP() << "needs an X display and xdotool";
-
-    test::UniqueTempFolder documents;
-    const auto folder = PresetStore::getPresetFolder (documents.get());
-
-    TypeWithoutClicking driver ("Wide", "Escape");
-    EXPECT_EQ (PresetDialogs::chooseFileToSave (folder).getFullPathName(), folder.getChildFile ("Wide.varnokST").getFullPathName())
-        << "the name field takes the keys at once, and the name gains the extension";
+    EXPECT_EQ (saveTyping ("Wide", "Escape"), wide) << "the name field takes the keys at once, and the name gains the extension";
 }
 
-TEST (BuiltinSaveDialog, ANameThatGainsTheExtensionAsksBeforeReplacing)
+TEST_F (BuiltinSaveDialog, ANameThatGainsTheExtensionAsksBeforeReplacing)
 {
-    PathWithoutNativeDialogs path;
-    const WindowManagerNames windowManagerNames;
-
-    if (! canRun (path, windowManagerNames))
-        GTEST_SKIP() << "needs an X display and xdotool";
-
-    test::UniqueTempFolder documents;
-    const auto folder = PresetStore::getPresetFolder (documents.get());
     ASSERT_TRUE (folder.createDirectory());
-    ASSERT_TRUE (folder.getChildFile ("Wide.varnokST").replaceWithText ("kept"));
+    ASSERT_TRUE (juce::File (wide).replaceWithText ("kept"));
 
-    {
-        TypeWithoutClicking driver ("Wide", "Escape");
-        EXPECT_EQ (PresetDialogs::chooseFileToSave (folder).getFullPathName(), juce::String()) << "declining keeps the preset there";
-    }
-
-    {
-        TypeWithoutClicking driver ("Wide", "Return");
-        EXPECT_EQ (PresetDialogs::chooseFileToSave (folder).getFullPathName(), folder.getChildFile ("Wide.varnokST").getFullPathName());
-    }
+    EXPECT_EQ (saveTyping ("Wide", "Escape"), juce::String()) << "declining keeps the preset there";
+    EXPECT_EQ (saveTyping ("Wide", "Return"), wide);
 }
