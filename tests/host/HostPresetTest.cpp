@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "HostedFiles.h"
 #include "HostedPlugin.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -74,35 +75,6 @@ namespace
         return signal;
     }
 
-    bool writeFloatWav (const juce::File& file, const juce::AudioBuffer<float>& signal)
-    {
-        juce::WavAudioFormat wav;
-        auto stream = std::make_unique<juce::FileOutputStream> (file);
-
-        if (! stream->openedOk())
-            return false;
-
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 2, 32, {}, 0));
-
-        if (writer == nullptr)
-            return false;
-
-        stream.release();
-        return writer->writeFromAudioSampleBuffer (signal, 0, signal.getNumSamples());
-    }
-
-    juce::AudioBuffer<float> readWav (const juce::File& file)
-    {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-
-        if (reader == nullptr)
-            return {};
-
-        juce::AudioBuffer<float> result ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&result, 0, result.getNumSamples(), 0, true, true);
-        return result;
-    }
 
     // The build's renderer, or an installed one named by the environment.
     juce::File renderTool()
@@ -134,7 +106,7 @@ namespace
         const auto in = temp.folder.getChildFile ("in.wav");
         const auto out = temp.folder.getChildFile ("out.wav");
 
-        if (! writeFloatWav (in, fixedSignal()))
+        if (! writeFloatWav (in, fixedSignal(), rate))
         {
             log = "cannot write " + in.getFullPathName();
             return {};
@@ -219,29 +191,6 @@ namespace
         return -1;
     }
 
-    bool applyVst3Preset (juce::AudioPluginInstance& instance, const juce::File& file)
-    {
-        struct Visitor : juce::ExtensionsVisitor
-        {
-            explicit Visitor (const juce::MemoryBlock& d)
-                : data (d)
-            {}
-
-            void visitVST3Client (const VST3Client& client) override { applied = client.setPreset (data); }
-
-            const juce::MemoryBlock& data;
-            bool applied = false;
-        };
-
-        juce::MemoryBlock data;
-
-        if (! file.loadFileAsData (data))
-            return false;
-
-        Visitor visitor (data);
-        instance.getExtensions (visitor);
-        return visitor.applied;
-    }
 }
 
 TEST (HostPresets, Lv2HostListsEveryFactoryPresetByName)

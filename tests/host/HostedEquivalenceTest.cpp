@@ -5,6 +5,7 @@
 // settle first: a start that glides from the defaults shows in the first milliseconds.
 #include <gtest/gtest.h>
 
+#include "HostedFiles.h"
 #include "HostedPlugin.h"
 #include "helpers/UniqueTempFolder.h"
 
@@ -84,31 +85,6 @@ namespace
         return signal;
     }
 
-    bool writeFloatWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
-    {
-        std::unique_ptr<juce::OutputStream> stream (file.createOutputStream().release());
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            stream != nullptr ? juce::WavAudioFormat().createWriterFor (stream.get(), rate, 2, 32, {}, 0) : nullptr);
-
-        if (writer == nullptr)
-            return false;
-
-        stream.release();
-        return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-    }
-
-    juce::AudioBuffer<float> readWav (const juce::File& file)
-    {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-
-        if (reader == nullptr)
-            return {};
-
-        juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
-        return audio;
-    }
 
     // The controls as the bundle's description declares them: the name hosts show, the range
     // the framework's LV2 host normalises over.

@@ -4,9 +4,11 @@
 
 #include "CheckReport.h"
 #include "HostedBench.h"
+#include "HostedInstance.h"
 #include "PluginChecks.h"
 #include "PresetReadChecks.h"
 #include "RenderCases.h"
+#include "host/HostedFiles.h"
 
 #include <iostream>
 
@@ -62,7 +64,7 @@ int main (int argc, char* argv[])
     }
 
     if (command == "signal" && args.size() == 2)
-        return RenderCases::writeFloatWav (juce::File (args[1]), RenderCases::fixedSignal()) ? 0 : 1;
+        return writeFloatWav (juce::File (args[1]), RenderCases::fixedSignal(), Hosted::rate) ? 0 : 1;
 
     PluginChecks::Paths paths { fileOption (args, "--vst3"), fileOption (args, "--reference"),
                                 fileOption (args, "--parameter-list"), fileOption (args, "--renders"),

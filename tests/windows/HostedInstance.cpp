@@ -76,27 +76,4 @@ namespace Hosted
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
-    bool applyVstPreset (juce::AudioPluginInstance& instance, const juce::File& file)
-    {
-        struct Visitor : juce::ExtensionsVisitor
-        {
-            explicit Visitor (const juce::MemoryBlock& d)
-                : data (d)
-            {}
-
-            void visitVST3Client (const VST3Client& client) override { applied = client.setPreset (data); }
-
-            const juce::MemoryBlock& data;
-            bool applied = false;
-        };
-
-        juce::MemoryBlock data;
-
-        if (! file.loadFileAsData (data))
-            return false;
-
-        Visitor visitor (data);
-        instance.getExtensions (visitor);
-        return visitor.applied;
-    }
 }

@@ -58,7 +58,4 @@ namespace Hosted
         request, which carries a new latency) for the given time.
     */
     void dispatchMessages (int milliseconds);
-
-    /** Reads a .vstpreset file into the instance the way a host's preset browser does. */
-    bool applyVstPreset (juce::AudioPluginInstance&, const juce::File&);
 }

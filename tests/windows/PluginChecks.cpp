@@ -1,6 +1,7 @@
 #include "PluginChecks.h"
 #include "HostedInstance.h"
 #include "RenderCases.h"
+#include "host/HostedFiles.h"
 #include "host/HostedQuality.h"
 
 #include <cmath>
@@ -253,7 +254,7 @@ namespace PluginChecks
         void expectRenderMatches (CheckReport& report, const juce::String& what, const juce::AudioBuffer<float>& hosted,
                                   const juce::File& rendered, int latency)
         {
-            const auto expected = RenderCases::readWav (rendered);
+            const auto expected = readWav (rendered);
 
             if (expected.getNumSamples() == 0)
             {
@@ -279,7 +280,7 @@ namespace PluginChecks
 
         void checkRenders (CheckReport& report, Hosted::Plugin& plugin, const Paths& paths)
         {
-            const auto signal = RenderCases::readWav (paths.renders.getChildFile ("in.wav"));
+            const auto signal = readWav (paths.renders.getChildFile ("in.wav"));
 
             if (! report.expect (signal.getNumSamples() > 0, "render: the input the renderer was given reads back",
                                  "cannot read " + paths.renders.getChildFile ("in.wav").getFullPathName()))
@@ -307,7 +308,7 @@ namespace PluginChecks
                 const auto output = RenderCases::renderLikeTheRenderer (*instance, signal, latency);
                 const auto rendered = paths.renders.getChildFile (juce::String (c.name) + ".wav");
                 expectRenderMatches (report, juce::String ("render ") + c.name, output, rendered, latency);
-                largest = juce::jmax (largest, RenderCases::compare (output, RenderCases::readWav (rendered)).largest);
+                largest = juce::jmax (largest, RenderCases::compare (output, readWav (rendered)).largest);
             }
 
             report.note ("largest difference from calvetra-render over all rows: " + juce::String (largest));
@@ -376,7 +377,7 @@ namespace PluginChecks
                              valueTable (*instance), readLines (paths.reference.getChildFile ("state-values.tsv")));
 
             // Restored, it plays the row it was saved from as the renderer does.
-            const auto signal = RenderCases::readWav (paths.renders.getChildFile ("in.wav"));
+            const auto signal = readWav (paths.renders.getChildFile ("in.wav"));
             int latency = 0;
             const auto output = RenderCases::renderLikeTheRenderer (*instance, signal, latency);
             expectRenderMatches (report, juce::String ("Linux state: render of ") + savedStateCase, output,
@@ -395,7 +396,7 @@ namespace PluginChecks
                                      + juce::String (sources.size()) + " sources"))
                 return;
 
-            const auto signal = RenderCases::readWav (paths.renders.getChildFile ("in.wav"));
+            const auto signal = readWav (paths.renders.getChildFile ("in.wav"));
 
             for (const auto& source : sources)
             {
@@ -404,7 +405,7 @@ namespace PluginChecks
                 const auto file = paths.vstPresets.getChildFile (name + ".vstpreset");
                 auto instance = plugin.createInstance();
 
-                if (instance == nullptr || ! Hosted::applyVstPreset (*instance, file))
+                if (instance == nullptr || ! applyVst3Preset (*instance, file))
                 {
                     report.fail (what, "cannot apply " + file.getFullPathName());
                     continue;

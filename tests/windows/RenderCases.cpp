@@ -87,36 +87,6 @@ namespace RenderCases
         return signal;
     }
 
-    bool writeFloatWav (const juce::File& file, const juce::AudioBuffer<float>& signal)
-    {
-        juce::WavAudioFormat wav;
-        auto stream = std::make_unique<juce::FileOutputStream> (file);
-
-        if (! stream->openedOk())
-            return false;
-
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), Hosted::rate,
-                                                                              (unsigned int) signal.getNumChannels(), 32, {}, 0));
-
-        if (writer == nullptr)
-            return false;
-
-        stream.release();
-        return writer->writeFromAudioSampleBuffer (signal, 0, signal.getNumSamples());
-    }
-
-    juce::AudioBuffer<float> readWav (const juce::File& file)
-    {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-
-        if (reader == nullptr)
-            return {};
-
-        juce::AudioBuffer<float> result ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&result, 0, result.getNumSamples(), 0, true, true);
-        return result;
-    }
 
     juce::String apply (juce::AudioPluginInstance& instance, const Case& c)
     {

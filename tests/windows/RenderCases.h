@@ -32,9 +32,6 @@ namespace RenderCases
     */
     juce::AudioBuffer<float> fixedSignal();
 
-    bool writeFloatWav (const juce::File&, const juce::AudioBuffer<float>&);
-    juce::AudioBuffer<float> readWav (const juce::File&);
-
     /** Puts a fresh, unprepared instance into the row's settings: the quality through its
         state (the only way a host can), then the parameters. Returns an error line or {}.
     */
