@@ -1,7 +1,9 @@
 #include "PluginProcessor.h"
 #include "editor/PluginEditor.h"
+#include "engine/parameters/ParameterIDs.h"
 #include "engine/parameters/ParameterLayout.h"
 #include "engine/dsp/SignalGuard.h"
+#include "engine/state/BandSectionState.h"
 #include "engine/state/SaturationQualityState.h"
 #include "engine/state/StateRestore.h"
 
@@ -30,11 +32,20 @@ Varnoktemp24AudioProcessor::Varnoktemp24AudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "Param", createParameterLayout())
 {
+    bandModeValue = apvts.getRawParameterValue (ParamID::bandmode);
+
     properties.setStorageParameters (settingsFileOptions());
     formatManager.registerBasicFormats();
+
+    // Rare, and a latency change need not be instant: a light poll keeps every wait off the
+    // audio thread.
+    startTimer (100);
 }
 
-Varnoktemp24AudioProcessor::~Varnoktemp24AudioProcessor() = default;
+Varnoktemp24AudioProcessor::~Varnoktemp24AudioProcessor()
+{
+    stopTimer();
+}
 
 const juce::String Varnoktemp24AudioProcessor::getName() const { return "Calvetra"; }
 
@@ -44,7 +55,9 @@ void Varnoktemp24AudioProcessor::prepareToPlay (double sampleRate, int samplesPe
 
     const auto quality = getSaturationQuality();
     chain.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), 2 }, quality);
-    setLatencySamples (saturationQualityLatency (quality));
+    latencyRate.store (sampleRate);
+    reportedBandMode.store (requestedBandMode());
+    setLatencySamples (currentLatency());
     scopeFeed.prepare (sampleRate, samplesPerBlock);
     startPending = true;
 }
@@ -96,7 +109,30 @@ void Varnoktemp24AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&
 
     // Hosts keep compensating the reported latency while a plug-in is bypassed: the dry signal
     // must leave as late, or bypassing would shift the track against the others.
-    chain.processBypassed (buffer, numInputs, saturationQualityLatency (getSaturationQuality()));
+    chain.processBypassed (buffer, numInputs, currentLatency());
+}
+
+BandMode Varnoktemp24AudioProcessor::requestedBandMode() const noexcept
+{
+    static_assert ((int) BandMode::linearPhase == 2);
+    const auto index = (int) bandModeValue->load (std::memory_order_relaxed);
+    return (BandMode) juce::jlimit (0, 2, index);
+}
+
+int Varnoktemp24AudioProcessor::currentLatency() const noexcept
+{
+    return StereoChain::latencyOf (getSaturationQuality(), reportedBandMode.load(), latencyRate.load());
+}
+
+void Varnoktemp24AudioProcessor::timerCallback()
+{
+    const auto mode = requestedBandMode();
+
+    if (mode != reportedBandMode.load())
+    {
+        reportedBandMode.store (mode);
+        setLatencySamples (currentLatency());
+    }
 }
 
 void Varnoktemp24AudioProcessor::updateParameters()
@@ -153,6 +189,11 @@ StereoChain::Settings Varnoktemp24AudioProcessor::chainSettings (const BlockValu
     s.quality = saturationQuality.load (std::memory_order_relaxed);
 
     s.pan = block.pan;
+
+    s.bands.mode = (BandMode) juce::jlimit (0, 2, values.bandmode);
+    s.bands.crossovers = { values.xover1, values.xover2, values.xover3 };
+    s.bands.widths = { values.bandw1, values.bandw2, values.bandw3, values.bandw4 };
+    s.bands = BandWidthSection::clampedToLayout (s.bands, hostSampleRate);
     return s;
 }
 
@@ -179,6 +220,7 @@ void Varnoktemp24AudioProcessor::getStateInformation (juce::MemoryBlock& destDat
     juce::MemoryOutputStream stream (destData, true);
     // copyState flushes values the host set since the last timer tick into the tree.
     auto state = apvts.copyState();
+    BandSectionState::leaveOutWhenUnused (state, apvts);
     SaturationQualityState::write (state, getSaturationQuality());
     state.writeToStream (stream);
 }
@@ -196,7 +238,7 @@ void Varnoktemp24AudioProcessor::setStateInformation (const void* data, int size
 void Varnoktemp24AudioProcessor::setSaturationQuality (SaturationQuality quality)
 {
     saturationQuality.store (quality);
-    setLatencySamples (saturationQualityLatency (quality));
+    setLatencySamples (currentLatency());
 }
 
 bool Varnoktemp24AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -9,7 +9,8 @@
 #include "engine/parameters/ParameterSmoothers.h"
 #include "engine/feed/ScopeFeed.h"
 
-class Varnoktemp24AudioProcessor : public juce::AudioProcessor
+class Varnoktemp24AudioProcessor : public juce::AudioProcessor,
+                                   private juce::Timer
 {
 public:
     Varnoktemp24AudioProcessor();
@@ -78,7 +79,23 @@ private:
     void startAtParameterValues();
     StereoChain::Settings chainSettings (const BlockValues& block) const noexcept;
 
+    /** The band mode the parameter asks for, read straight from its raw value. */
+    BandMode requestedBandMode() const noexcept;
+
+    /** The delay the chain adds with this instance's quality and the band mode asked for. */
+    int currentLatency() const noexcept;
+
+    /** Message thread: a band mode changed by the host or the window reaches the latency the
+        host compensates here, since reporting it from the audio thread could wait on the
+        host's locks. */
+    void timerCallback() override;
+
     double hostSampleRate = 0.0;
+
+    // The rate latencies are worked out at: the one prepared, read from any thread.
+    std::atomic<double> latencyRate { 44100.0 };
+    std::atomic<BandMode> reportedBandMode { BandMode::off };
+    const std::atomic<float>* bandModeValue = nullptr;
 
     // Set by prepareToPlay: the next block starts where the parameters are instead of gliding
     // there. The audio thread only (prepareToPlay never runs beside processBlock).

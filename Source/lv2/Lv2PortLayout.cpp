@@ -23,7 +23,8 @@ namespace
 
         if (isOneOf (id, { ParamID::leftphase, ParamID::rightphase, ParamID::leftphaselp, ParamID::rightphaselp,
                            ParamID::leftphasehp, ParamID::rightphasehp, ParamID::leftphasebp, ParamID::rightphasebp,
-                           ParamID::leftphasenot, ParamID::rightphasenot }))
+                           ParamID::leftphasenot, ParamID::rightphasenot,
+                           ParamID::xover1, ParamID::xover2, ParamID::xover3 }))
             return "hz";
 
         return {};
@@ -37,6 +38,9 @@ namespace
 
         if (id == ParamID::filtersel)
             return StatusText::filterTypeName (value).value_or (juce::String (value));
+
+        if (id == ParamID::bandmode)
+            return StatusText::bandModeName (value).value_or (juce::String (value));
 
         return juce::String (value);
     }

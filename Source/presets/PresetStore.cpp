@@ -1,6 +1,7 @@
 #include "PresetStore.h"
 #include "engine/state/StateBlockValidator.h"
 #include "engine/state/StateRestore.h"
+#include "engine/state/BandSectionState.h"
 
 namespace PresetStore
 {
@@ -39,7 +40,8 @@ namespace PresetStore
     bool savePreset (juce::AudioProcessorValueTreeState& state, const juce::File& chosen)
     {
         // copyState first flushes parameter changes the tree has not caught up with yet.
-        const auto tree = state.copyState();
+        auto tree = state.copyState();
+        BandSectionState::leaveOutWhenUnused (tree, state);
 
         if (! tree.isValid())
             return false;

@@ -230,6 +230,17 @@ namespace StatusText
         return juce::String (names[t]);
     }
 
+    std::optional<juce::String> bandModeName (double value)
+    {
+        static constexpr const char* names[] { "OFF", "ZERO LATENCY", "LINEAR PHASE" };
+        const auto t = truncateToInt (value);
+
+        if (t < 0 || t >= (int) std::size (names))
+            return {};
+
+        return juce::String (names[t]);
+    }
+
     Layout layoutFor (int width, int height)
     {
         Layout layout;

@@ -129,6 +129,9 @@ namespace StatusText
     /** "ALL PASS" ... "NOTCH" for 0..4 (value truncated), nothing outside. */
     std::optional<juce::String> filterTypeName (double value);
 
+    /** "OFF", "ZERO LATENCY", "LINEAR PHASE" for the band section's modes 0..2, nothing outside. */
+    std::optional<juce::String> bandModeName (double value);
+
     // Geometry ----------------------------------------------------------------------------
 
     struct Layout

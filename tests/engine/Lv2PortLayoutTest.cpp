@@ -7,14 +7,16 @@
 
 // The LV2 control ports as the bundle's writer and the wrapper see them: one per parameter, in
 // the parameter table's order, with the parameter's own range and default, and what a host needs
-// to draw each one (switches, named menus, units).
+// to draw each one (switches, named menus, units). The band section's parameters come after the
+// latency and bypass ports, so that none of the ports older sessions name has moved.
 TEST (Lv2PortLayout, OnePortPerParameterWithItsRangeAndDefault)
 {
     Varnoktemp24AudioProcessor processor;
     const auto ports = Lv2PortLayout::controlPortsOf (processor);
     const auto& parameters = processor.getParameters();
     ASSERT_EQ (ports.size(), (size_t) parameters.size());
-    ASSERT_EQ (ports.size(), 42u);
+    ASSERT_EQ (ports.size(), 50u);
+    const int n = (int) ports.size();
 
     for (size_t i = 0; i < ports.size(); ++i)
     {
@@ -23,19 +25,24 @@ TEST (Lv2PortLayout, OnePortPerParameterWithItsRangeAndDefault)
         const auto& port = ports[i];
         const auto& range = parameter->getNormalisableRange();
 
-        EXPECT_EQ (port.index, 4 + i);
+        EXPECT_EQ (port.index, i < 42 ? 4 + i : 6 + i) << port.symbol;
         EXPECT_EQ (port.symbol, parameter->getParameterID());
         EXPECT_EQ (port.name, parameter->getName (100));
         EXPECT_EQ (port.minimum, range.start) << port.symbol;
         EXPECT_EQ (port.maximum, range.end) << port.symbol;
         EXPECT_FLOAT_EQ (port.defaultValue, parameter->convertFrom0to1 (parameter->getDefaultValue())) << port.symbol;
-        EXPECT_EQ (Lv2PortLayout::parameterIndexOfPort (port.index, 42), (int) i);
+        EXPECT_EQ (Lv2PortLayout::parameterIndexOfPort (port.index, n), (int) i);
     }
 
-    EXPECT_EQ (Lv2PortLayout::latencyPort (42), 46u);
-    EXPECT_EQ (Lv2PortLayout::enabledPort (42), 47u);
-    EXPECT_EQ (Lv2PortLayout::parameterIndexOfPort (3, 42), -1);
-    EXPECT_EQ (Lv2PortLayout::parameterIndexOfPort (46, 42), -1);
+    EXPECT_EQ (Lv2PortLayout::latencyPort (n), 46u);
+    EXPECT_EQ (Lv2PortLayout::enabledPort (n), 47u);
+    EXPECT_EQ (Lv2PortLayout::numPorts (n), 56u);
+    EXPECT_EQ (ports.front().index, 4u);
+    EXPECT_EQ (ports[42].index, 48u);
+    EXPECT_EQ (ports.back().index, 55u);
+
+    for (const std::uint32_t notAParameter : { 0u, 3u, 46u, 47u, 56u })
+        EXPECT_EQ (Lv2PortLayout::parameterIndexOfPort (notAParameter, n), -1) << notAParameter;
 }
 
 TEST (Lv2PortLayout, SwitchesMenusAndUnitsAsAHostShowsThem)
@@ -60,7 +67,8 @@ TEST (Lv2PortLayout, SwitchesMenusAndUnitsAsAHostShowsThem)
     };
 
     for (const auto& menu : { Menu { "filtersel", 5, "ALL PASS", "NOTCH" }, Menu { "midsel", 6, "SOFT", "SHAPER" },
-                              Menu { "sidsel", 6, "SOFT", "SHAPER" }, Menu { "scheme", 8, "1", "8" } })
+                              Menu { "sidsel", 6, "SOFT", "SHAPER" }, Menu { "scheme", 8, "1", "8" },
+                              Menu { "bandmode", 3, "OFF", "LINEAR PHASE" } })
     {
         const auto& port = bySymbol[menu.id];
         EXPECT_EQ (port.kind, Kind::choice) << menu.id;
@@ -75,5 +83,8 @@ TEST (Lv2PortLayout, SwitchesMenusAndUnitsAsAHostShowsThem)
     EXPECT_EQ (bySymbol["delaysam"].unit, "ms");
     EXPECT_EQ (bySymbol["leftphaselp"].unit, "hz");
     EXPECT_EQ (bySymbol["rightphasenot"].unit, "hz");
+    EXPECT_EQ (bySymbol["xover1"].unit, "hz");
+    EXPECT_EQ (bySymbol["xover3"].unit, "hz");
+    EXPECT_EQ (bySymbol["bandw2"].kind, Kind::continuous);
     EXPECT_TRUE (bySymbol["width"].unit.isEmpty());
 }

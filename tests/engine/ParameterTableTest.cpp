@@ -57,6 +57,15 @@ namespace
         { "pass", "Passthough", true, 0, 1, F, F, 1 },
         { "linkf", "Link Filter", true, 0, 1, F, F, 0 },
         { "linkd", "Link Delay", true, 0, 1, F, F, 0 },
+        // Width by frequency, after the first 42, which keep their places.
+        { "bandmode", "Band Mode", true, 0, 2, F, F, 0 },
+        { "xover1", "Crossover Low", false, 20, 20000, 1, 0.2f, 120 },
+        { "xover2", "Crossover Mid", false, 20, 20000, 1, 0.2f, 1500 },
+        { "xover3", "Crossover High", false, 20, 20000, 1, 0.2f, 7000 },
+        { "bandw1", "Low Band Width", false, 0, 2, 0.01f, 1, 1 },
+        { "bandw2", "Low-Mid Band Width", false, 0, 2, 0.01f, 1, 1 },
+        { "bandw3", "High-Mid Band Width", false, 0, 2, 0.01f, 1, 1 },
+        { "bandw4", "High Band Width", false, 0, 2, 0.01f, 1, 1 },
     };
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/parameters/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
+#include "engine/state/BandSectionState.h"
 
 #include "helpers/AliasingMeasure.h"
 #include "helpers/AudioHelpers.h"
@@ -302,10 +303,20 @@ TEST (SaturationQuality, SavedStateKeepsTheQualityAndTheStandardStateItsBytes)
 {
     Varnoktemp24AudioProcessor fresh, changed;
     test::setParameter (changed, ParamID::width, 1.5f);
-    const auto parametersOnly = blockOf (changed.apvts.copyState());
+
+    // The parameters as they were written before any quality existed (the band section,
+    // untouched, is left out of every state).
+    const auto parametersOf = [] (Varnoktemp24AudioProcessor& p)
+    {
+        auto tree = p.apvts.copyState();
+        BandSectionState::leaveOutWhenUnused (tree, p.apvts);
+        return blockOf (tree);
+    };
+
+    const auto parametersOnly = parametersOf (changed);
 
     // Standard writes nothing new: the default state, and any standard state, as before.
-    EXPECT_EQ (stateOf (fresh), blockOf (fresh.apvts.copyState()));
+    EXPECT_EQ (stateOf (fresh), parametersOf (fresh));
     changed.setSaturationQuality (SaturationQuality::eightTimes);
     changed.setSaturationQuality (SaturationQuality::standard);
     EXPECT_EQ (stateOf (changed), parametersOnly);

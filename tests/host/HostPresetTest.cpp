@@ -28,6 +28,8 @@ namespace
     constexpr int numFrames = 72000; // 1.5 s: filters, delays and feedback all reach the output
 
     const char* const factoryPresetNames[] {
+        "Bands Linear Phase Mono Bass",
+        "Bands Mono Bass Open Air",
         "Dark Sides",
         "Gentle Widener",
         "Haas Widener 12 ms",
@@ -370,7 +372,9 @@ INSTANTIATE_TEST_SUITE_P (FactoryPresets, HostPresetRender,
                           ::testing::Values (PresetCase { HostedFormat::lv2, "Wide Master" },
                                              PresetCase { HostedFormat::lv2, "Dark Sides" },
                                              PresetCase { HostedFormat::vst3, "Mono Bass" },
-                                             PresetCase { HostedFormat::vst3, "Haas Widener 12 ms" }),
+                                             PresetCase { HostedFormat::vst3, "Haas Widener 12 ms" },
+                                             PresetCase { HostedFormat::lv2, "Bands Linear Phase Mono Bass" },
+                                             PresetCase { HostedFormat::vst3, "Bands Mono Bass Open Air" }),
                           [] (const auto& info) {
                               return (formatName (info.param.format) + "_"
                                       + juce::String (info.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))

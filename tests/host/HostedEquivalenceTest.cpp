@@ -53,7 +53,39 @@ namespace
         { "Saturation",
           { { "satm", 5.0f }, { "midsel", 2.0f }, { "sat", 2.5f }, { "sidsel", 4.0f }, { "input", 1.5f } },
           { { 0.1, { "sat", 7.5f } } } },
+        // Width by frequency: the widths glide sample by sample in both modes; the crossovers
+        // are set before the start (a crossover moved while running in linear phase swaps its
+        // kernel when a worker has built it, so only the start is the same in every host).
+        { "BandsZeroLatency",
+          { { "bandmode", 1.0f }, { "xover1", 200.0f }, { "bandw1", 0.0f }, { "bandw4", 1.5f } },
+          { { 0.1, { "bandw2", 0.5f } }, { 0.15, { "xover3", 5000.0f } } } },
+        { "BandsLinearPhase",
+          { { "bandmode", 2.0f }, { "xover1", 200.0f }, { "bandw1", 0.0f }, { "bandw3", 1.5f } },
+          { { 0.1, { "bandw4", 0.5f } } } },
     };
+
+    juce::AudioBuffer<float> withoutFirst (const juce::AudioBuffer<float>& audio, int frames)
+    {
+        if (frames <= 0 || audio.getNumSamples() <= frames)
+            return audio;
+
+        juce::AudioBuffer<float> shorter (audio.getNumChannels(), audio.getNumSamples() - frames);
+
+        for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+            shorter.copyFrom (ch, 0, audio, ch, frames, shorter.getNumSamples());
+
+        return shorter;
+    }
+
+    juce::AudioBuffer<float> firstFrames (const juce::AudioBuffer<float>& audio, int frames)
+    {
+        juce::AudioBuffer<float> shorter (audio.getNumChannels(), juce::jmin (frames, audio.getNumSamples()));
+
+        for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+            shorter.copyFrom (ch, 0, audio, ch, 0, shorter.getNumSamples());
+
+        return shorter;
+    }
 
     struct Stream
     {
@@ -305,6 +337,28 @@ namespace
             return audio;
         }
 
+        // What the VST3 reports to a host for the row's start values: lv2apply hears the
+        // latency and says nothing of it, the renderer takes it out.
+        int rowLatency (const EquivalenceRow& row, double rate)
+        {
+            HostedPluginLoader loader (HostedFormat::vst3);
+            auto instance = loader.createInstance (rate, 1);
+
+            if (instance == nullptr)
+            {
+                ADD_FAILURE() << loader.getError();
+                return 0;
+            }
+
+            for (const auto& c : row.start)
+                EXPECT_TRUE (setControl (*instance, HostedFormat::vst3, ports, c));
+
+            instance->prepareToPlay (rate, 1);
+            const auto latency = instance->getLatencySamples();
+            instance->releaseResources();
+            return latency;
+        }
+
         juce::AudioBuffer<float> renderWithLv2Apply (const EquivalenceRow& row, double rate, juce::String& error)
         {
             const auto out = folder / "lv2apply.wav";
@@ -380,7 +434,9 @@ TEST_P (HostedEquivalence, Lv2ApplyGivesWhatTheRendererGivesFromTheFirstSample)
         const auto rendered = renderWithRenderTool (row, rate, error);
         ASSERT_TRUE (error.isEmpty()) << error;
 
-        const auto c = compare (lilv, rendered, rate);
+        const auto latency = rowLatency (row, rate);
+        const auto late = withoutFirst (lilv, latency);
+        const auto c = compare (late, firstFrames (rendered, late.getNumSamples()), rate);
         EXPECT_TRUE (c.same()) << "lv2apply against calvetra-render: " << c;
     }
 }

@@ -17,6 +17,13 @@ namespace
         { { ParamID::filtersel, 2.0f }, { ParamID::leftphasehp, 300.0f }, { ParamID::pass, 0.0f } },
         { { ParamID::filtersel, 3.0f }, { ParamID::leftphasebp, 2000.0f }, { ParamID::midside, 1.0f }, { ParamID::pass, 0.0f } },
         { { ParamID::filtersel, 4.0f }, { ParamID::leftphasenot, 60.0f }, { ParamID::midside, 0.0f }, { ParamID::pass, 1.0f } },
+        // Width by frequency: switched on, across, and off again (each a fade and a switch on the
+        // audio thread), crossovers moved in both modes (in linear phase a worker builds the new
+        // kernel and the audio thread cross-fades to it).
+        { { ParamID::bandmode, 1.0f }, { ParamID::xover1, 80.0f }, { ParamID::bandw1, 0.0f }, { ParamID::bandw4, 1.6f } },
+        { { ParamID::bandmode, 2.0f }, { ParamID::xover1, 250.0f }, { ParamID::xover3, 9000.0f }, { ParamID::bandw2, 0.4f } },
+        { { ParamID::bandmode, 2.0f }, { ParamID::xover2, 700.0f }, { ParamID::bandw3, 2.0f } },
+        { { ParamID::bandmode, 0.0f }, { ParamID::xover2, 3000.0f } },
     };
 
     const Settings everyStage {

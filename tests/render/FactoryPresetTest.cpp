@@ -3,6 +3,7 @@
 #include "AnalysisFixture.h"
 
 #include "engine/PluginProcessor.h"
+#include "engine/parameters/ParameterIDs.h"
 #include "presets/PresetStore.h"
 
 using namespace AnalysisFixture;
@@ -102,6 +103,26 @@ namespace
                   EXPECT_NEAR (num (out["balance_db"]) - num (in["balance_db"]), 3.1, 0.1);
                   EXPECT_NEAR (sig (out, "L"), sig (in, "L"), 0.05);
               } },
+            { "Bands Mono Bass Open Air", "side 50 Hz", [] (auto& in, auto& out)
+              {
+                  EXPECT_LE (sig (out, "S") - sig (in, "S"), -25.0);
+                  midUnchanged (in, out);
+              } },
+            { "Bands Mono Bass Open Air", "side 12 kHz", [] (auto& in, auto& out)
+              {
+                  EXPECT_NEAR (sig (out, "S") - sig (in, "S"), 20.0 * std::log10 (1.3), 0.2);
+                  midUnchanged (in, out);
+              } },
+            { "Bands Linear Phase Mono Bass", "side 50 Hz", [] (auto& in, auto& out)
+              {
+                  EXPECT_LE (sig (out, "S") - sig (in, "S"), -25.0);
+                  midUnchanged (in, out);
+              } },
+            { "Bands Linear Phase Mono Bass", "side 2 kHz", [] (auto& in, auto& out)
+              {
+                  EXPECT_NEAR (sig (out, "S"), sig (in, "S"), 0.1);
+                  midUnchanged (in, out);
+              } },
             { "Warm MS Saturation", "hot mix", [] (auto& in, auto& out)
               {
                   const auto crest = [] (const juce::var& f) { return sig (f, "M", "true_peak_dbtp") - sig (f, "M"); };
@@ -128,7 +149,9 @@ TEST (FactoryPresets, EightToTwelveCompletePresetsTheProjectReaderTakes)
         SCOPED_TRACE (file.getFileName());
         const auto read = PresetStore::readPresetFile (file, processor.apvts.state.getType());
         ASSERT_TRUE (read.ok()) << read.refusal;
-        EXPECT_EQ (read.tree.getNumChildren(), parameterCount);
+        // Those that leave the band section off are written as before it existed.
+        const auto usesBands = read.tree.getChildWithProperty ("id", ParamID::bandmode).isValid();
+        EXPECT_EQ (read.tree.getNumChildren(), usesBands ? parameterCount : ParamID::numBeforeBandSection);
 
         // Written as the plug-in writes its own presets.
         const auto bytes = file.loadFileAsString();

@@ -15,9 +15,11 @@ namespace
     const UnitRow unitTable[] {
         { "Hz",     { ParamID::leftphase, ParamID::rightphase, ParamID::leftphaselp, ParamID::rightphaselp,
                       ParamID::leftphasehp, ParamID::rightphasehp, ParamID::leftphasebp, ParamID::rightphasebp,
-                      ParamID::leftphasenot, ParamID::rightphasenot } },
+                      ParamID::leftphasenot, ParamID::rightphasenot,
+                      ParamID::xover1, ParamID::xover2, ParamID::xover3 } },
         { "ms",     { ParamID::delaysam, ParamID::delaysamr } },
-        { "factor", { ParamID::width, ParamID::input, ParamID::output, ParamID::midvol, ParamID::sidevol } },
+        { "factor", { ParamID::width, ParamID::input, ParamID::output, ParamID::midvol, ParamID::sidevol,
+                      ParamID::bandw1, ParamID::bandw2, ParamID::bandw3, ParamID::bandw4 } },
         { "points", { ParamID::buff } },
     };
 

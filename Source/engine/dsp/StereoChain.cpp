@@ -31,7 +31,8 @@ void StereoChain::prepare (const juce::dsp::ProcessSpec& spec, SaturationQuality
     for (auto& o : oversamplers)
         o.prepare (sliceLength);
 
-    dryDelay.prepare (SaturationOversampler::latencyOf (SaturationQuality::eightTimes));
+    bands.prepare (spec.sampleRate);
+    dryDelay.prepare (latencyOf (SaturationQuality::eightTimes, BandMode::linearPhase, spec.sampleRate));
     qualityChange.prepare (spec.sampleRate, initialQuality);
 }
 
@@ -54,6 +55,12 @@ void StereoChain::startAt (const Settings& settings) noexcept
     }
 
     qualityChange.prepare (sampleRate, settings.quality);
+    bands.startAt (settings.bands);
+}
+
+int StereoChain::latencyOf (SaturationQuality quality, BandMode bandMode, double rate) noexcept
+{
+    return SaturationOversampler::latencyOf (quality) + BandWidthSection::latencyOf (bandMode, rate);
 }
 
 void StereoChain::reset() noexcept
@@ -65,6 +72,8 @@ void StereoChain::reset() noexcept
 
     for (auto& o : oversamplers)
         o.reset();
+
+    bands.reset();
 }
 
 void StereoChain::setFilters (FilterType type, float leftFrequency, float leftQ,
@@ -98,6 +107,7 @@ void StereoChain::process (juce::AudioBuffer<float>& buffer, int numInputChannel
     delays[left].targetDelay = settings.delayLeft;
     delays[right].targetDelay = settings.delayRight;
     feedback = juce::jlimit (0.0f, 0.98f, settings.feedback);
+    bands.setTargets (settings.bands);
 
     numInputChannels = juce::jmin (numInputChannels, buffer.getNumChannels());
 
@@ -112,8 +122,9 @@ void StereoChain::process (juce::AudioBuffer<float>& buffer, int numInputChannel
         dryDelay.reset();
     }
 
-    // The standard quality adds no delay and takes exactly the path it always took.
-    const auto latency = SaturationOversampler::latencyOf (quality);
+    // The standard quality with the band section off adds no delay and takes exactly the path
+    // it always took.
+    const auto latency = latencyOf (quality, settings.bands.mode, sampleRate);
 
     if (latency > 0)
         dryDelay.process (buffer, numInputChannels, latency, ! settings.enabled);
@@ -223,6 +234,11 @@ void StereoChain::runChain (juce::AudioBuffer<float>& buffer, int numInputChanne
         auto* r = outRight + start;
 
         (this->*split) (l, r, mid, side, n, c);
+
+        // Width by frequency belongs with the width: on the pair the split has just formed,
+        // before the curves, so each band's side is shaped before it is saturated.
+        if (bands.isActive())
+            bands.process (mid, side, n);
 
         if (quality != SaturationQuality::standard)
         {

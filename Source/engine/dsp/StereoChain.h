@@ -2,6 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "engine/dsp/BandWidthSection.h"
 #include "engine/dsp/BiquadPair.h"
 #include "engine/dsp/DelayLine.h"
 #include "engine/dsp/FilterCoefficients.h"
@@ -11,7 +12,8 @@
 #include "engine/dsp/SaturationOversampler.h"
 
 /** The processor's signal chain as one section: input gain, the two filters and delay lines
-    (on left and right, or on mid and side), mid and side gains, width, the two saturation
+    (on left and right, or on mid and side), mid and side gains, width (and, when switched on,
+    width by frequency on the same mid/side pair), the two saturation
     curves (at the host's rate, or oversampled around the curves alone), output gain and the
     output balance.
 
@@ -44,6 +46,8 @@ public:
         SaturationQuality quality = SaturationQuality::standard;
 
         float pan = 0.0f; // -1 .. 1
+
+        BandSettings bands; // off: the chain runs exactly as it did before the section existed
     };
 
     StereoChain();
@@ -86,6 +90,9 @@ public:
     /** This block's feedback factor of both lines: the setting clamped to 0 .. 0.98. */
     float getFeedback() const noexcept { return feedback; }
 
+    /** The delay the chain adds with this quality and band mode, in samples. */
+    static int latencyOf (SaturationQuality quality, BandMode bandMode, double sampleRate) noexcept;
+
     /** The saturation quality the last block ran at (a change arrives after a short fade). */
     SaturationQuality getActiveQuality() const noexcept { return qualityChange.getActive(); }
 
@@ -118,6 +125,7 @@ private:
     juce::dsp::Panner<float> panner;
 
     std::array<SaturationOversampler, 2> oversamplers; // mid, side
+    BandWidthSection bands;
     LatencyDelay dryDelay;
     QualityChange qualityChange;
 

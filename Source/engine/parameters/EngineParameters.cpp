@@ -50,6 +50,10 @@ EngineParameters::EngineParameters (juce::AudioProcessorValueTreeState& state)
         { ParamID::output, &V::output },     { ParamID::midvol, &V::midvol },
         { ParamID::sidevol, &V::sidevol },   { ParamID::feedback, &V::feedback },
         { ParamID::sat, &V::sat },           { ParamID::satm, &V::satm },
+        { ParamID::xover1, &V::xover1 },     { ParamID::xover2, &V::xover2 },
+        { ParamID::xover3, &V::xover3 },     { ParamID::bandw1, &V::bandw1 },
+        { ParamID::bandw2, &V::bandw2 },     { ParamID::bandw3, &V::bandw3 },
+        { ParamID::bandw4, &V::bandw4 },
     };
 
     const std::pair<const char*, int V::*> intTable[] {
@@ -57,6 +61,7 @@ EngineParameters::EngineParameters (juce::AudioProcessorValueTreeState& state)
         { ParamID::sidsel, &V::sidsel },       { ParamID::dspbutton, &V::dspbutton },
         { ParamID::midside, &V::midside },     { ParamID::pass, &V::pass },
         { ParamID::linkf, &V::linkf },         { ParamID::linkd, &V::linkd },
+        { ParamID::bandmode, &V::bandmode },
     };
 
     for (const auto& [id, field] : floatTable)

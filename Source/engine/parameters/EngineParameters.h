@@ -21,6 +21,10 @@ struct ParameterValues
 
     int filtersel = 0, midsel = 0, sidsel = 0;
     int dspbutton = 0, midside = 0, pass = 0, linkf = 0, linkd = 0;
+
+    int bandmode = 0;
+    float xover1 = 0.0f, xover2 = 0.0f, xover3 = 0.0f;          // Hz, low to high
+    float bandw1 = 0.0f, bandw2 = 0.0f, bandw3 = 0.0f, bandw4 = 0.0f;
 };
 
 /** The chain's door to the parameters: raw-value pointers and parameter objects, all resolved

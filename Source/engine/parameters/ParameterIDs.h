@@ -45,4 +45,20 @@ namespace ParamID
     inline constexpr const char* pass          = "pass";
     inline constexpr const char* linkf         = "linkf";
     inline constexpr const char* linkd         = "linkd";
+
+    // Width by frequency: after the first 42, which keep their places for hosts and old states.
+    inline constexpr const char* bandmode      = "bandmode";
+    inline constexpr const char* xover1        = "xover1";
+    inline constexpr const char* xover2        = "xover2";
+    inline constexpr const char* xover3        = "xover3";
+    inline constexpr const char* bandw1        = "bandw1";
+    inline constexpr const char* bandw2        = "bandw2";
+    inline constexpr const char* bandw3        = "bandw3";
+    inline constexpr const char* bandw4        = "bandw4";
+
+    /** The band section's parameters, in creation order; an old state or preset has none of them. */
+    inline constexpr const char* bandSection[] { bandmode, xover1, xover2, xover3, bandw1, bandw2, bandw3, bandw4 };
+
+    /** How many parameters come before the band section. */
+    inline constexpr int numBeforeBandSection = 42;
 }

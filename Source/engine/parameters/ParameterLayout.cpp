@@ -77,6 +77,14 @@ namespace
         integer (ParamID::pass,          "Passthough",          0, 1, 1),
         integer (ParamID::linkf,         "Link Filter",         0, 1, 0),
         integer (ParamID::linkd,         "Link Delay",          0, 1, 0),
+        integer (ParamID::bandmode,      "Band Mode",           0, 2, 0),
+        ranged  (ParamID::xover1,        "Crossover Low",       f2, 120.0f),
+        ranged  (ParamID::xover2,        "Crossover Mid",       f2, 1500.0f),
+        ranged  (ParamID::xover3,        "Crossover High",      f2, 7000.0f),
+        plain   (ParamID::bandw1,        "Low Band Width",      0.0f, 2.0f, 1.0f),
+        plain   (ParamID::bandw2,        "Low-Mid Band Width",  0.0f, 2.0f, 1.0f),
+        plain   (ParamID::bandw3,        "High-Mid Band Width", 0.0f, 2.0f, 1.0f),
+        plain   (ParamID::bandw4,        "High Band Width",     0.0f, 2.0f, 1.0f),
     };
 
     std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterRow& row)

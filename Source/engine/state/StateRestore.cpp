@@ -1,5 +1,6 @@
 #include "engine/state/StateRestore.h"
 #include "engine/state/StateBlockValidator.h"
+#include "engine/state/BandSectionState.h"
 
 #include <map>
 #include <set>
@@ -29,8 +30,15 @@ juce::ValueTree makeParameterTree (const juce::ValueTree& loaded, juce::AudioPro
             return;
 
         const auto found = loadedValues.find (id);
-        const auto value = found != loadedValues.end() ? found->second
-                                                       : juce::var (apvts.getRawParameterValue (id)->load());
+        auto value = found != loadedValues.end() ? found->second
+                                                 : juce::var (apvts.getRawParameterValue (id)->load());
+
+        // A block without the band section was saved with it off (or before it existed).
+        if (found == loadedValues.end() && BandSectionState::isBandParameter (id))
+        {
+            auto* parameter = apvts.getParameter (id);
+            value = parameter->convertFrom0to1 (parameter->getDefaultValue());
+        }
 
         tree.appendChild (juce::ValueTree (parameterType, { { idProperty, id }, { valueProperty, value } }), nullptr);
     };

@@ -15,7 +15,8 @@ bool restoreParameterState (juce::AudioProcessorValueTreeState& apvts, const voi
 
 /** The state tree to install for a loaded tree: one node (id and value) per parameter, in
     the order of the current state, taking the value from the loaded tree where it names the parameter (the
-    later node where it names it twice) and the current value otherwise. Unknown nodes and
+    later node where it names it twice) and the current value otherwise (the band section's
+    default, for its parameters: a tree without them was saved with the section off). Unknown nodes and
     properties are left out. Every parameter gets a value: left to itself, the framework would
     later save the parameters a block did not mention without one.
 */
