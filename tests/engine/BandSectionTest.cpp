@@ -375,41 +375,52 @@ TEST (BandSection, EqualWidthsAtTheClosestSpacingGiveAFlatSide)
 
 namespace
 {
-    /** The largest short-window energy of the output's second difference over the input's, in
-        dB: a click or a zipper shows as a burst of high frequencies the input does not have. */
-    double worstHighFrequencyBurst (const Signal& input, const Signal& output, int delay, int window)
+    /** What the section took away from the side, high-passed (third difference): a smooth
+        glide takes away only the band's own low frequencies, a click or zipper leaves broadband
+        energy. The loudest 2 ms of it, in dB against the input's average at those frequencies. */
+    double removedHighFrequencies (const Signal& input, const Signal& unity, const Signal& output, int delay)
     {
-        double worst = -400;
-
-        for (size_t start = (size_t) (delay + window); start + (size_t) window < output.size(); start += (size_t) window / 2)
+        const auto third = [] (const Signal& s, size_t i)
         {
-            double in = 0, out = 0;
+            return (double) s[i] - 3.0 * s[i - 1] + 3.0 * s[i - 2] - s[i - 3];
+        };
 
-            for (size_t i = start; i < start + (size_t) window; ++i)
-            {
-                out += juce::square ((double) output[i] - 2.0 * output[i - 1] + output[i - 2]);
-                const auto j = i - (size_t) delay;
-                in += juce::square ((double) input[j] - 2.0 * input[j - 1] + input[j - 2]);
-            }
+        double inputEnergy = 0;
 
-            worst = std::max (worst, 10.0 * std::log10 ((out + 1.0e-30) / (in + 1.0e-30)));
+        for (size_t i = 3; i < input.size(); ++i)
+            inputEnergy += juce::square (third (input, i));
+
+        const auto window = (size_t) 96;
+        const auto inputPerWindow = inputEnergy / (double) (input.size() - 3) * (double) window;
+        double worst = 0;
+
+        for (size_t start = (size_t) delay + 3; start + window <= output.size(); start += window / 2)
+        {
+            double removed = 0;
+
+            for (size_t i = start; i < start + window; ++i)
+                removed += juce::square (third (output, i) - third (unity, i));
+
+            worst = std::max (worst, removed);
         }
 
-        return worst;
+        return 10.0 * std::log10 (worst / inputPerWindow + 1.0e-30);
     }
 
-    Signal sweepOutput (BandMode mode, double rate, const Signal& input)
+    /** Pink noise through the section while the lowest crossover sweeps from 60 Hz to `top`
+        in one second (the others pushed up by the layout as it passes), targets set every 256
+        samples. */
+    Signal sweepOutput (BandMode mode, double rate, const Signal& input, double top, float lowWidth)
     {
-        const auto start = settings (mode, { 60.0f, 1500.0f, 7000.0f }, { 0.0f, 1.0f, 1.0f, 1.0f });
+        const auto start = settings (mode, { 60.0f, 1500.0f, 7000.0f }, { lowWidth, 1.0f, 1.0f, 1.0f });
         auto section = makeSection (rate, start);
         auto side = input, mid = input;
         const int block = 256;
 
         for (size_t i = 0; i < side.size(); i += block)
         {
-            const auto t = std::min (1.0, (double) i / rate);
             auto s = start;
-            s.crossovers[0] = (float) (60.0 * std::pow (8000.0 / 60.0, t));
+            s.crossovers[0] = (float) (60.0 * std::pow (top / 60.0, std::min (1.0, (double) i / rate)));
             section->setTargets (s);
             section->process (mid.data() + i, side.data() + i, (int) std::min ((size_t) block, side.size() - i));
 
@@ -420,6 +431,23 @@ namespace
 
         return side;
     }
+
+    /** The section standing still with the low crossover at `frequency`; unity or low band out. */
+    Signal staticOutput (BandMode mode, double rate, const Signal& input, float frequency, float lowWidth)
+    {
+        const auto s = settings (mode, { frequency, 1500.0f, 7000.0f }, { lowWidth, 1.0f, 1.0f, 1.0f });
+        auto section = makeSection (rate, s);
+        auto side = input, mid = input;
+        run (*section, mid, side, 256, s);
+        return side;
+    }
+
+    /** The removed highs standing still at the top of a sweep: the most a click-free sweep gives. */
+    double removedHighFrequenciesAt (BandMode mode, double rate, const Signal& input, float frequency)
+    {
+        return removedHighFrequencies (input, staticOutput (mode, rate, input, frequency, 1.0f),
+                                       staticOutput (mode, rate, input, frequency, 0.0f), BandWidthSection::latencyOf (mode, rate));
+    }
 }
 
 TEST (BandSection, ACrossoverSweepOnPinkNoiseAddsNoClicks)
@@ -428,40 +456,43 @@ TEST (BandSection, ACrossoverSweepOnPinkNoiseAddsNoClicks)
     {
         for (const auto rate : { 44100.0, 96000.0 })
         {
-            SCOPED_TRACE (juce::String ((int) mode) + " at " + juce::String (rate) + " Hz");
-            const auto input = pinkNoise ((int) (rate * 1.2), 5);
-            const auto output = sweepOutput (mode, rate, input);
-            const auto delay = BandWidthSection::latencyOf (mode, rate);
+            for (const auto top : { 8000.0, 1000.0 })
+            {
+                SCOPED_TRACE (juce::String ((int) mode) + " at " + juce::String (rate) + " Hz, up to " + juce::String (top));
+                const auto input = pinkNoise ((int) (rate * 1.2), 5);
+                const auto output = sweepOutput (mode, rate, input, top, 0.0f);
 
-            for (const auto x : output)
-                ASSERT_TRUE (std::isfinite (x));
+                for (const auto x : output)
+                    ASSERT_TRUE (std::isfinite (x));
 
-            EXPECT_LE (worstHighFrequencyBurst (input, output, delay, (int) rate / 500), 1.0);
+                // The same sweep at unity has the same all-pass (or delay): the difference is the low band.
+                const auto unity = sweepOutput (mode, rate, input, top, 1.0f);
+                const auto measured = removedHighFrequencies (input, unity, output, BandWidthSection::latencyOf (mode, rate));
+                EXPECT_LE (measured, removedHighFrequenciesAt (mode, rate, input, (float) top) + 1.0);
+            }
         }
     }
 }
 
-TEST (BandSection, TheClickMeasureSeesAWidthSwitchedWithoutAGlide)
+TEST (BandSection, TheClickMeasureSeesACrossoverThatJumps)
 {
-    // The measure above must be able to fail: a low band cut off in one sample is a step.
-    const auto rate = 48000.0;
-    const auto input = pinkNoise ((int) rate, 6);
-    auto output = input;
-    const auto s = settings (BandMode::zeroLatency);
-    auto section = makeSection (rate, s);
-    auto mid = input;
-    run (*section, mid, output, 256, s);
+    // The measure above must be able to fail: the two ends of the short sweep, switched in one sample.
+    for (const auto mode : { BandMode::zeroLatency, BandMode::linearPhase })
+    {
+        SCOPED_TRACE ((int) mode);
+        const auto rate = 48000.0;
+        const auto input = pinkNoise ((int) rate, 6);
+        const auto half = input.size() / 2;
 
-    Signal stepped (output);
-    const auto half = stepped.size() / 2;
-    auto lows = settings (BandMode::zeroLatency, { 120.0f, 1500.0f, 7000.0f }, { 0.0f, 1.0f, 1.0f, 1.0f });
-    auto other = makeSection (rate, lows);
-    auto m2 = input, s2 = input;
-    run (*other, m2, s2, 256, lows);
-    std::copy (s2.begin() + (long) half, s2.end(), stepped.begin() + (long) half);
+        auto jumped = staticOutput (mode, rate, input, 60.0f, 0.0f);
+        auto unity = staticOutput (mode, rate, input, 60.0f, 1.0f);
+        const auto jumpedEnd = staticOutput (mode, rate, input, 1000.0f, 0.0f), unityEnd = staticOutput (mode, rate, input, 1000.0f, 1.0f);
+        std::copy (jumpedEnd.begin() + (long) half, jumpedEnd.end(), jumped.begin() + (long) half);
+        std::copy (unityEnd.begin() + (long) half, unityEnd.end(), unity.begin() + (long) half);
 
-    EXPECT_LE (worstHighFrequencyBurst (input, output, 0, (int) rate / 500), 1.0);
-    EXPECT_GT (worstHighFrequencyBurst (input, stepped, 0, (int) rate / 500), 1.0);
+        const auto measured = removedHighFrequencies (input, unity, jumped, BandWidthSection::latencyOf (mode, rate));
+        EXPECT_GT (measured, removedHighFrequenciesAt (mode, rate, input, 1000.0f) + 10.0);
+    }
 }
 
 TEST (BandSection, ModeChangesFadeAndLandOnTheNewModesLatency)
@@ -521,3 +552,4 @@ TEST (BandSection, OffLeavesEverySampleAsItWas)
     EXPECT_EQ (m, mid);
     EXPECT_EQ (sd, side);
 }
+
