@@ -510,7 +510,7 @@ TEST (BandSection, ModeChangesFadeAndLandOnTheNewModesLatency)
         for (const auto mode : route)
         {
             SCOPED_TRACE (juce::String ((int) mode) + " in blocks of " + juce::String (blockSize));
-            const auto previousLatency = BandWidthSection::latencyOf (section->getActiveMode(), rate);
+            const auto previous = section->getActiveMode();
             const auto latency = BandWidthSection::latencyOf (mode, rate);
             const auto s = settings (mode, { 200.0f, 2000.0f, 8000.0f }, { 0.5f, 1.0f, 1.5f, 1.0f });
             section->setTargets (s);
@@ -534,9 +534,22 @@ TEST (BandSection, ModeChangesFadeAndLandOnTheNewModesLatency)
 
             EXPECT_TRUE (reachedSilence);
             // Switched without a fade, the level would jump by all of 0.25 in one sample.
-            EXPECT_LE (largestStep, 0.25f * 0.05f) << "previous latency " << previousLatency;
+            EXPECT_LE (largestStep, 0.25f * 0.05f) << "from mode " << (int) previous;
             EXPECT_NEAR (mid.back(), 0.25f, 1.0e-4f);
             EXPECT_EQ (section->isActive(), mode != BandMode::off);
+
+            // Settled, an impulse on the mid comes out after exactly the new mode's latency.
+            Signal silence ((size_t) latency + 8192, 0.0f), silentSide (silence);
+            run (*section, silence, silentSide, blockSize, s);
+            Signal pulse ((size_t) latency + 64, 0.0f), pulseSide (pulse);
+            pulse[0] = 1.0f;
+            run (*section, pulse, pulseSide, blockSize, s);
+            const auto arrival = std::find_if (pulse.begin(), pulse.end(), [] (float v) { return std::abs (v) > 1.0e-4f; }) - pulse.begin();
+            EXPECT_EQ ((int) arrival, latency);
+
+            // Back to the steady constant, for the next change to fade.
+            Signal steady ((size_t) latency + 8192, 0.25f), steadySide (steady);
+            run (*section, steady, steadySide, blockSize, s);
         }
     }
 }

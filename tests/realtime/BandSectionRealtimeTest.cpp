@@ -2,6 +2,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/dsp/BandWidthSection.h"
+#include "engine/dsp/LinearPhaseBands.h"
 
 #include <chrono>
 #include <cmath>
@@ -61,4 +62,61 @@ TEST (RealtimeSafety, BandSectionNeverAllocatesWhileCrossoversMoveAndModesChange
     EXPECT_EQ (allocations, 0u);
     // A slow sine of 0.05 moves about 0.0005 a sample; a click from a kernel swap would be far more.
     EXPECT_LT (largestStep, 0.005f);
+}
+
+TEST (RealtimeSafety, LinearPhaseKernelsArriveWithoutAllocatingOrClicking)
+{
+    if (! AllocationCounter::isAvailable())
+        GTEST_SKIP() << "allocation counting is off in sanitizer builds";
+
+    LinearPhaseBands bands;
+    bands.prepare (48000.0);
+
+    const int block = 37;
+    std::vector<float> mid ((size_t) block), side ((size_t) block), sideDelayed ((size_t) block);
+    std::array<std::vector<float>, 4> out;
+
+    for (auto& o : out)
+        o.resize ((size_t) block);
+
+    float* outs[] { out[0].data(), out[1].data(), out[2].data(), out[3].data() };
+    std::size_t allocations = 0;
+    int t = 0;
+    float previous = 0.0f, largestStep = 0.0f;
+
+    // Each new low crossover must reach the audio thread (a kernel hand-over with its cross-fade)
+    // before the next is asked for.
+    for (int step = 0; step < 20; ++step)
+    {
+        bands.requestCrossovers ({ 100.0f + 40.0f * (float) step, 1500.0f, 7000.0f });
+        int waited = 0;
+
+        for (; waited < 2000 && ! bands.isSettled(); ++waited)
+        {
+            for (int i = 0; i < block; ++i, ++t)
+                mid[(size_t) i] = side[(size_t) i] = 0.1f * std::sin ((float) t * 0.04f);
+
+            {
+                AllocationCounter counter;
+                bands.process (mid.data(), side.data(), sideDelayed.data(), outs, block);
+                allocations += counter.count();
+            }
+
+            for (const auto x : out[0])
+            {
+                ASSERT_TRUE (std::isfinite (x));
+                largestStep = std::max (largestStep, std::abs (x - previous));
+                previous = x;
+            }
+
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+
+        ASSERT_TRUE (bands.isSettled()) << "step " << step;
+    }
+
+    EXPECT_EQ (allocations, 0u);
+    // A 306 Hz sine of 0.1 moves at most 0.004 a sample; the crossover passes across it, so a
+    // hand-over without its cross-fade would jump by up to the sine's whole height.
+    EXPECT_LT (largestStep, 0.006f);
 }

@@ -264,7 +264,6 @@ void LinearPhaseBands::buildInto (Slot& slot, const std::array<float, numCrossov
         }
     }
 
-    slot.frequencies = frequencies;
 }
 
 void LinearPhaseBands::convolve (const Slot& slot, std::array<float*, numCrossovers> destination) noexcept

@@ -65,7 +65,6 @@ private:
     struct Slot
     {
         std::vector<float> real, imag; // [crossover][partition][bin]
-        std::array<float, numCrossovers> frequencies {};
         juce::uint32 request = 0;
         std::atomic<int> state { 0 };
     };
