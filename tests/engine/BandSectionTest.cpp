@@ -2,6 +2,7 @@
 
 #include "engine/dsp/BandWidthSection.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -162,8 +163,16 @@ namespace
 
 TEST (BandLayout, LatencyIsTheSameTimeAtEveryRate)
 {
-    const struct { double rate; int latency; } cases[] {
-        { 44100.0, 941 }, { 48000.0, 1024 }, { 88200.0, 1882 }, { 96000.0, 2048 }, { 192000.0, 4096 },
+    const struct
+    {
+        double rate;
+        int latency;
+    } cases[] {
+        { 44100.0, 941 },
+        { 48000.0, 1024 },
+        { 88200.0, 1882 },
+        { 96000.0, 2048 },
+        { 192000.0, 4096 },
     };
 
     for (const auto& c : cases)
@@ -380,8 +389,7 @@ namespace
         energy. The loudest 2 ms of it, in dB against the input's average at those frequencies. */
     double removedHighFrequencies (const Signal& input, const Signal& unity, const Signal& output, int delay)
     {
-        const auto third = [] (const Signal& s, size_t i)
-        {
+        const auto third = [] (const Signal& s, size_t i) {
             return (double) s[i] - 3.0 * s[i - 1] + 3.0 * s[i - 2] - s[i - 3];
         };
 
@@ -565,4 +573,3 @@ TEST (BandSection, OffLeavesEverySampleAsItWas)
     EXPECT_EQ (m, mid);
     EXPECT_EQ (sd, side);
 }
-

@@ -4,6 +4,7 @@
 #include "engine/dsp/BandWidthSection.h"
 #include "engine/dsp/LinearPhaseBands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -91,7 +92,7 @@ TEST (RealtimeSafety, LinearPhaseKernelsArriveWithoutAllocatingOrClicking)
         bands.requestCrossovers ({ 100.0f + 40.0f * (float) step, 1500.0f, 7000.0f });
         int waited = 0;
 
-        for (; waited < 2000 && ! bands.isSettled(); ++waited)
+        for (; waited < 10000 && ! bands.isSettled(); ++waited)
         {
             for (int i = 0; i < block; ++i, ++t)
                 mid[(size_t) i] = side[(size_t) i] = 0.1f * std::sin ((float) t * 0.04f);

@@ -143,8 +143,7 @@ void BandWidthSection::processSlice (float* mid, float* side, int numSamples) no
         else
             linearPhase.process (mid, side, sideAll, bands, numSamples);
 
-        const auto steadyAtUnity = [this]
-        {
+        const auto steadyAtUnity = [this] {
             for (auto& w : widths)
                 if (w.isSmoothing() || w.getTargetValue() != 1.0f)
                     return false;

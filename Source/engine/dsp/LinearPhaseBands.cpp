@@ -31,7 +31,10 @@ namespace
 class LinearPhaseBands::Worker : public juce::Thread
 {
 public:
-    explicit Worker (LinearPhaseBands& o) : juce::Thread ("Calvetra band kernels"), owner (o) {}
+    explicit Worker (LinearPhaseBands& o)
+        : juce::Thread ("Calvetra band kernels"),
+          owner (o)
+    {}
 
     void run() override
     {
@@ -186,7 +189,7 @@ void LinearPhaseBands::jumpToCrossovers (const std::array<float, numCrossovers>&
 bool LinearPhaseBands::isSettled() const noexcept
 {
     return readySlot.load (std::memory_order_acquire) < 0
-        && slots[(size_t) activeSlot].request == requestCounter.load (std::memory_order_acquire);
+           && slots[(size_t) activeSlot].request == requestCounter.load (std::memory_order_acquire);
 }
 
 bool LinearPhaseBands::buildPending()
@@ -263,7 +266,6 @@ void LinearPhaseBands::buildInto (Slot& slot, const std::array<float, numCrossov
             }
         }
     }
-
 }
 
 void LinearPhaseBands::convolve (const Slot& slot, std::array<float*, numCrossovers> destination) noexcept
