@@ -9,7 +9,7 @@ packages=(
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libgtk-3-dev libwebkit2gtk-4.0-dev libcurl4-openssl-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev libfftw3-dev
     jackd2 xvfb xauth xdotool imagemagick zenity lilv-utils jalv valgrind
     xserver-xorg-core xserver-xorg-video-dummy xsettingsd x11-xserver-utils
     ardour lv2-dev sordi procps calf-plugins
