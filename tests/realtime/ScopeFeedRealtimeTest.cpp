@@ -3,6 +3,7 @@
 #include "AllocationCounter.h"
 #include "helpers/ScopeTestEditor.h"
 
+#include <numeric>
 #include <thread>
 
 namespace
@@ -82,6 +83,25 @@ TEST (RealtimeSafety, ScopeFeedNeverAllocates)
     ASSERT_TRUE (feed.isDemoPlaying());
     editor = std::make_unique<ScopeTestEditor> (host.processor);
     EXPECT_EQ (host.countAllocations (20), 0u) << "demo restarted, editor open";
+}
+
+TEST (RealtimeSafety, SpectrumFeedNeverAllocatesOrWaitsWhenFull)
+{
+    if (! AllocationCounter::isAvailable())
+        GTEST_SKIP() << "allocation counting is off in sanitizer builds";
+
+    Host host;
+    auto& spectrum = host.processor.scopeFeed.spectrum;
+    spectrum.open();
+    EXPECT_EQ (host.countAllocations (20), 0u) << "open, being read";
+
+    // Nobody reads: the queue fills and the audio thread drops pairs instead of waiting.
+    const auto blockPairs = std::accumulate (std::begin (blockSizes), std::end (blockSizes), 0);
+    const auto roundsToFill = SpectrumFeed::capacity / blockPairs + 2;
+    EXPECT_EQ (host.countAllocations (roundsToFill), 0u) << "open, full";
+    EXPECT_GT (spectrum.getDroppedPairs(), 0);
+
+    spectrum.close();
 }
 
 TEST (RealtimeSafety, AudioThreadRunsOnWhileTheScopeIsHeldMidRead)

@@ -39,6 +39,7 @@ void ScopeFeed::prepare (double sampleRate, int samplesPerBlock)
         level->prepare (sampleRate);
 
     stereoReadout.prepare (sampleRate);
+    spectrum.setSampleRate (sampleRate);
     demo.prepare (sampleRate, samplesPerBlock);
 }
 
@@ -73,6 +74,19 @@ void ScopeFeed::process (const juce::AudioBuffer<float>& output) noexcept
 
     updateMeters (output);
     updateReadout (output);
+
+    if (spectrum.isOpen())
+        feedSpectrum (output);
+}
+
+void ScopeFeed::feedSpectrum (const juce::AudioBuffer<float>& output) noexcept
+{
+    if (output.getNumChannels() <= 0 || output.getNumSamples() <= 0)
+        return;
+
+    // A mono output counts as the same signal on both sides, as for the readout.
+    spectrum.push (output.getReadPointer (0), output.getReadPointer (juce::jmin (1, output.getNumChannels() - 1)),
+                   output.getNumSamples());
 }
 
 void ScopeFeed::feedDemo (bool scopeOpen, int numSamples) noexcept

@@ -3,6 +3,7 @@
 #include "engine/feed/DemoClip.h"
 #include "engine/feed/MeterLevel.h"
 #include "engine/feed/ScopeRing.h"
+#include "engine/feed/SpectrumFeed.h"
 #include "engine/feed/StereoReadout.h"
 
 /** What the engine hands to the editor: every output pair (and, while it plays, every pair
@@ -16,6 +17,9 @@
         MyEditor::~MyEditor()                   { processor.scopeFeed.closeScope(); ... }
 
     While no scope is open nothing is pushed and the demo clip only advances.
+
+    The stereo-by-frequency view reads every output pair (not the demo's) through `spectrum`,
+    which it opens and closes itself; closed, the feed spends one relaxed load on it per block.
 */
 class ScopeFeed
 {
@@ -49,10 +53,14 @@ public:
     /** Correlation, balance and width of the output for the status line; read from any thread. */
     StereoReadout stereoReadout;
 
+    /** Every output pair, in order, while a frequency view holds it open. */
+    SpectrumFeed spectrum;
+
 private:
     void feedDemo (bool scopeOpen, int numSamples) noexcept;
     void updateMeters (const juce::AudioBuffer<float>& output) noexcept;
     void updateReadout (const juce::AudioBuffer<float>& output) noexcept;
+    void feedSpectrum (const juce::AudioBuffer<float>& output) noexcept;
 
     DemoClip demo;
     ScopeRing ring;
