@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes docs/rendering.md's pictures of `calvetra-render --analyze --plot`: the report of the demo clip
-# before and after the "Wide Master" factory preset, and the density pictures of the same clip as
-# a mono mix, as a wide mix and with a polarity problem, side by side.
+# Makes docs/rendering.md's pictures of `calvetra-render --analyze --plot --bands`: the report of the
+# demo clip before and after the "Wide Master" factory preset, its image by frequency, and the
+# density pictures of the same clip as a mono mix, as a wide mix and with a polarity problem, side
+# by side.
 # Needs sox and ImageMagick.
 # Usage: make-analysis-pictures.sh RENDER-TOOL [FOLDER]   (FOLDER defaults to docs/)
 set -euo pipefail
@@ -15,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 # Short names in the report: the files are made in the scratch folder.
 cd "$work"
 "$tool" --analyze --demo wide.wav --preset "$root/presets/Wide Master.varnokST" \
-        --plot "$out/analysis-demo.png" > "$out/analysis-demo.txt"
+        --plot "$out/analysis-demo.png" --bands "$out/analysis-bands.png" > "$out/analysis-demo.txt"
 
 # The clip folded to mono; and narrowed to a mostly mono mix whose right channel has its
 # polarity inverted, the classic fault of a miswired microphone or a flipped cable.

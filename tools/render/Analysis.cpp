@@ -60,6 +60,8 @@ struct StereoAnalyser::State
     int hopFrames;
     StereoHistogram* histogram;
     WindowSeries* series;
+    StereoSpectrumAnalyser ownSpectrum { StereoSpectrumAnalyser::Averaging::wholeFile };
+    StereoSpectrumAnalyser* spectrum;
 
     Meter meter, foldMeter;
     std::vector<float> interleaved, folded;
@@ -80,11 +82,13 @@ struct StereoAnalyser::State
     double worstCorrelation = notApplicable, worstSeconds = notApplicable;
     double maxMomentary = minusInfinity, maxShortTerm = minusInfinity;
 
-    State (double sampleRate, int channels, StereoHistogram* h, WindowSeries* s)
+    State (double sampleRate, int channels, StereoHistogram* h, WindowSeries* s, StereoSpectrumAnalyser* f)
         : rate (sampleRate), numChannels (channels), numSignals (channels == 2 ? 4 : 1),
           hopFrames (juce::jmax (1, (int) std::lround (sampleRate * StereoAnalysis::hopSeconds))),
-          histogram (h), series (s)
+          histogram (h), series (s), spectrum (f != nullptr ? f : &ownSpectrum)
     {
+        spectrum->prepare (sampleRate);
+
         const auto rateForMeter = (unsigned long) std::lround (sampleRate);
         meter.state = ebur128_init ((unsigned int) channels, rateForMeter,
                                     EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_M | EBUR128_MODE_S
@@ -266,8 +270,9 @@ struct StereoAnalyser::State
     }
 };
 
-StereoAnalyser::StereoAnalyser (double sampleRate, int numChannels, StereoHistogram* histogram, WindowSeries* series)
-    : state (std::make_unique<State> (sampleRate, numChannels, histogram, series))
+StereoAnalyser::StereoAnalyser (double sampleRate, int numChannels, StereoHistogram* histogram, WindowSeries* series,
+                                StereoSpectrumAnalyser* byFrequency)
+    : state (std::make_unique<State> (sampleRate, numChannels, histogram, series, byFrequency))
 {
 }
 
@@ -285,6 +290,9 @@ void StereoAnalyser::addBlock (const juce::AudioBuffer<float>& block, int numFra
 
     for (int i = 0; i < numFrames; ++i)
         state->addFrame (left[i], right[i]);
+
+    if (state->numChannels == 2)
+        state->spectrum->process (left, right, numFrames);
 }
 
 StereoAnalysis StereoAnalyser::finish (const juce::String& name)
@@ -295,11 +303,17 @@ StereoAnalysis StereoAnalyser::finish (const juce::String& name)
     result.numChannels = state->numChannels;
     result.numFrames = state->frames;
     state->fillFigures (result);
+
+    if (result.isStereo())
+        for (const auto& octave : StereoSpectrumAnalyser::octaveBands())
+            result.octaves.push_back ({ octave, state->spectrum->figuresFor (octave) });
+
     return result;
 }
 
 juce::String analyseReader (juce::AudioFormatReader& reader, const juce::String& name, StereoAnalysis& result,
-                            const AnalysisProgress& progress, StereoHistogram* histogram, WindowSeries* series)
+                            const AnalysisProgress& progress, StereoHistogram* histogram, WindowSeries* series,
+                            StereoSpectrumAnalyser* byFrequency)
 {
     const auto numChannels = (int) reader.numChannels;
     const auto prefix = "cannot analyse '" + name + "': ";
@@ -310,7 +324,7 @@ juce::String analyseReader (juce::AudioFormatReader& reader, const juce::String&
     if (! (reader.sampleRate > 0.0))
         return prefix + "it has no valid sample rate";
 
-    StereoAnalyser analyser (reader.sampleRate, numChannels, histogram, series);
+    StereoAnalyser analyser (reader.sampleRate, numChannels, histogram, series, byFrequency);
 
     if (! analyser.isReady())
         return prefix + "the loudness meter does not take " + juce::String (reader.sampleRate) + " Hz";

@@ -2,6 +2,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "engine/feed/StereoSpectrumAnalyser.h"
+
 #include <functional>
 #include <memory>
 
@@ -50,6 +52,16 @@ struct StereoAnalysis
     double foldDownLufs = 0.0;          // integrated loudness of (L + R) / 2 in both speakers
     double foldDownChangeLu = 0.0;      // foldDownLufs - integratedLufs
 
+    // The stereo image per octave band over the whole file, as the window's frequency view
+    // measures it (stereo files only).
+    struct OctaveFigures
+    {
+        StereoSpectrumAnalyser::Range range;
+        StereoSpectrumAnalyser::Figures figures;
+    };
+
+    std::vector<OctaveFigures> octaves;
+
     juce::StringArray warnings;
 
     bool isStereo() const { return numChannels == 2; }
@@ -57,12 +69,15 @@ struct StereoAnalysis
 };
 
 // Measures a stream of blocks in constant memory. Optional collectors get every pair (the
-// histogram) and every 400 ms window (the series) for the plot.
+// histogram) and every 400 ms window (the series) for the plot; a stereo file's pairs also go
+// to a whole-file frequency analyser, the caller's when it gives one (for the frequency
+// picture), which the analyser prepares for the file's rate.
 class StereoAnalyser
 {
 public:
     StereoAnalyser (double sampleRate, int numChannels,
-                    StereoHistogram* histogram = nullptr, WindowSeries* series = nullptr);
+                    StereoHistogram* histogram = nullptr, WindowSeries* series = nullptr,
+                    StereoSpectrumAnalyser* byFrequency = nullptr);
     ~StereoAnalyser();
 
     // True when the loudness meter could be set up for this rate and channel count.
@@ -84,4 +99,5 @@ using AnalysisProgress = std::function<void (double fraction)>;
 // Reads the whole of `reader` in blocks through an analyser. Returns an error line, or "".
 juce::String analyseReader (juce::AudioFormatReader& reader, const juce::String& name, StereoAnalysis& result,
                             const AnalysisProgress& progress,
-                            StereoHistogram* histogram = nullptr, WindowSeries* series = nullptr);
+                            StereoHistogram* histogram = nullptr, WindowSeries* series = nullptr,
+                            StereoSpectrumAnalyser* byFrequency = nullptr);

@@ -8,6 +8,9 @@ namespace
     constexpr int columnWidth = 9;
     const char* const signalNames[] = { "L", "R", "M", "S" };
 
+    // The octave bands by their nominal (ISO) names.
+    const char* const octaveNames[] = { "31.5", "63", "125", "250", "500", "1k", "2k", "4k", "8k", "16k" };
+
     juce::String number (double value, int decimals, bool withSign = false)
     {
         if (std::isnan (value))
@@ -71,6 +74,48 @@ namespace
         return std::isfinite (value) ? juce::var (value) : juce::var();
     }
 
+    // One octave's cell: its level, correlation, width and balance, or the gate.
+    juce::String octaveCell (const StereoAnalysis& a, size_t octave, int column)
+    {
+        if (octave >= a.octaves.size())
+            return {};
+
+        const auto& f = a.octaves[octave].figures;
+
+        if (! f.signal)
+            return column == 0 ? "<" + juce::String ((int) StereoSpectrumAnalyser::gateDb) : juce::String ("-");
+
+        switch (column)
+        {
+            case 0:  return number (f.levelDb, 1);
+            case 1:  return number (f.correlation, 2, true);
+            case 2:  return number (f.width, 2);
+            default: return number (f.balance, 2, true);
+        }
+    }
+
+    juce::var jsonOctaves (const StereoAnalysis& a)
+    {
+        juce::Array<juce::var> octaves;
+
+        for (size_t i = 0; i < a.octaves.size(); ++i)
+        {
+            const auto& o = a.octaves[i];
+            auto* band = new juce::DynamicObject();
+            band->setProperty ("band", juce::String (octaveNames[i]));
+            band->setProperty ("low_hz", o.range.lowHz);
+            band->setProperty ("high_hz", o.range.highHz);
+            band->setProperty ("signal", o.figures.signal);
+            band->setProperty ("level_db", o.figures.signal ? jsonNumber (o.figures.levelDb) : juce::var());
+            band->setProperty ("correlation", o.figures.signal ? jsonNumber (o.figures.correlation) : juce::var());
+            band->setProperty ("width", o.figures.signal ? jsonNumber (o.figures.width) : juce::var());
+            band->setProperty ("balance", o.figures.signal ? jsonNumber (o.figures.balance) : juce::var());
+            octaves.add (juce::var (band));
+        }
+
+        return octaves;
+    }
+
     juce::var jsonFile (const StereoAnalysis& a)
     {
         auto* file = new juce::DynamicObject();
@@ -115,6 +160,7 @@ namespace
         file->setProperty ("width_db", jsonNumber (a.widthDb));
         file->setProperty ("mono_fold_down_lufs", jsonNumber (a.foldDownLufs));
         file->setProperty ("mono_fold_down_change_lu", jsonNumber (a.foldDownChangeLu));
+        file->setProperty ("octaves", jsonOctaves (a));
         file->setProperty ("warnings", juce::var (a.warnings));
         return result;
     }
@@ -174,6 +220,15 @@ juce::String formatAnalysisText (const std::vector<LabelledAnalysis>& files)
     text << fileRow ("balance L/R (dB)", files, [] (const StereoAnalysis& a) { return number (a.balanceDb, 2, true); });
     text << fileRow ("width S/M (dB)", files, [] (const StereoAnalysis& a) { return number (a.widthDb, 2, true); });
     text << fileRow ("mono fold-down (LU)", files, [] (const StereoAnalysis& a) { return number (a.foldDownChangeLu, 1, true); });
+
+    // The image per octave, four cells per file as in the level rows; blank for a mono file.
+    const char* const octaveColumns[] = { "level dB", "corr", "width", "balance" };
+    text << "\n" << signalRow ("stereo by octave (Hz)", files, [&octaveColumns] (const StereoAnalysis& a, int column)
+                              { return a.isStereo() ? juce::String (octaveColumns[column]) : juce::String(); });
+
+    for (size_t octave = 0; octave < std::size (octaveNames); ++octave)
+        text << signalRow (octaveNames[octave], files, [octave] (const StereoAnalysis& a, int column)
+                           { return octaveCell (a, octave, column); });
 
     bool anyWarning = false;
 

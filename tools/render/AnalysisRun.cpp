@@ -1,6 +1,7 @@
 #include "AnalysisRun.h"
 #include "AnalysisReport.h"
 #include "DensityPlot.h"
+#include "FrequencyPlot.h"
 #include "ParameterSettings.h"
 #include "ProgressBar.h"
 #include "Renderer.h"
@@ -82,17 +83,24 @@ namespace
         return {};
     }
 
-    // The plot takes the colours the scope would have with the same parameters.
-    juce::String plotPalette (const RenderOptions& options, ColourSchemes::Palette& palette)
+    // The pictures take the colours the scope would have with the same parameters, and the
+    // frequency picture the crossovers and widths.
+    struct PictureSettings
     {
         Varnoktemp24AudioProcessor processor;
+        ColourSchemes::Palette palette;
+    };
+
+    juce::String pictureSettings (const RenderOptions& options, PictureSettings& settings)
+    {
+        auto& processor = settings.processor;
 
         if (const auto error = applyParameterOptions (processor.apvts, options); error.isNotEmpty())
             return error;
 
         const auto value = [&processor] (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); };
-        palette = ColourSchemes::startPalette();
-        ColourSchemes::fillPalette (palette, juce::roundToInt (value (ParamID::scheme)), value (ParamID::col));
+        settings.palette = ColourSchemes::startPalette();
+        ColourSchemes::fillPalette (settings.palette, juce::roundToInt (value (ParamID::scheme)), value (ParamID::col));
         return {};
     }
 
@@ -112,10 +120,12 @@ namespace
         LabelledAnalysis labelled;
         std::unique_ptr<StereoHistogram> histogram;
         std::unique_ptr<WindowSeries> series;
+        std::unique_ptr<StereoSpectrumAnalyser> byFrequency;
     };
 
+    // `bandsView` is the view whose crossovers the frequency picture shows, or null.
     juce::String measure (juce::AudioFormatReader& reader, const juce::String& label, const juce::String& name,
-                          bool forPlot, PassProgress& progress, Measured& result)
+                          bool forPlot, const StereoFrequencyView* bandsView, PassProgress& progress, Measured& result)
     {
         result.labelled.label = label;
 
@@ -125,9 +135,18 @@ namespace
             result.series = std::make_unique<WindowSeries>();
         }
 
+        if (bandsView != nullptr)
+        {
+            // The warning watches the range the window's would: below the lowest crossover
+            // when that is under 150 Hz.
+            result.byFrequency = std::make_unique<StereoSpectrumAnalyser> (StereoSpectrumAnalyser::Averaging::wholeFile);
+            result.byFrequency->setMonoWarningLimit (bandsView->isProcessingOn() ? bandsView->getCrossoverHz (0)
+                                                                                 : StereoSpectrumAnalyser::monoWarningHz);
+        }
+
         return analyseReader (reader, name, result.labelled.analysis,
                               [&progress] (double fraction) { progress.update (fraction); },
-                              result.histogram.get(), result.series.get());
+                              result.histogram.get(), result.series.get(), result.byFrequency.get());
     }
 }
 
@@ -138,16 +157,26 @@ juce::String runAnalysis (const RenderOptions& options, juce::String& inputWarni
 
     const bool rendering = options.outputPath.isNotEmpty();
     const bool plotting = options.plotPath.isNotEmpty();
+    const bool drawingBands = options.bandsPath.isNotEmpty();
     const auto plotFile = plotting ? resolve (options.plotPath) : juce::File();
-    ColourSchemes::Palette palette;
+    const auto bandsFile = drawingBands ? resolve (options.bandsPath) : juce::File();
+    std::unique_ptr<PictureSettings> pictures;
+    std::unique_ptr<StereoFrequencyView> bandsView;
 
-    if (plotting)
+    if (plotting || drawingBands)
     {
-        if (const auto error = checkPlotLocation (plotFile); error.isNotEmpty())
+        for (const auto& file : { plotFile, bandsFile })
+            if (file != juce::File())
+                if (const auto error = checkPlotLocation (file); error.isNotEmpty())
+                    return error;
+
+        pictures = std::make_unique<PictureSettings>();
+
+        if (const auto error = pictureSettings (options, *pictures); error.isNotEmpty())
             return error;
 
-        if (const auto error = plotPalette (options, palette); error.isNotEmpty())
-            return error;
+        if (drawingBands)
+            bandsView = std::make_unique<StereoFrequencyView> (StereoFrequencyView::Parameters::find (pictures->processor.apvts));
     }
 
     auto input = openInput (formats, options, false);
@@ -163,7 +192,7 @@ juce::String runAnalysis (const RenderOptions& options, juce::String& inputWarni
 
     std::vector<Measured> measured (rendering ? 2 : 1);
 
-    if (const auto error = measure (*input.reader, "IN", input.name, plotting, progress, measured[0]); error.isNotEmpty())
+    if (const auto error = measure (*input.reader, "IN", input.name, plotting, bandsView.get(), progress, measured[0]); error.isNotEmpty())
         return error;
 
     // OUT and the plot are moved into place together, once both are complete.
@@ -187,7 +216,7 @@ juce::String runAnalysis (const RenderOptions& options, juce::String& inputWarni
         if (output.error.isNotEmpty())
             return output.error;
 
-        if (const auto error = measure (*output.reader, "OUT", output.name, plotting, progress, measured[1]); error.isNotEmpty())
+        if (const auto error = measure (*output.reader, "OUT", output.name, plotting, bandsView.get(), progress, measured[1]); error.isNotEmpty())
             return error;
     }
 
@@ -207,7 +236,26 @@ juce::String runAnalysis (const RenderOptions& options, juce::String& inputWarni
         if (temporary == juce::File())
             return "cannot write picture '" + plotFile.getFullPathName() + "': " + whyNot;
 
-        if (const auto error = writePng (drawAnalysisPlot (rows, palette), temporary, plotFile); error.isNotEmpty())
+        if (const auto error = writePng (drawAnalysisPlot (rows, pictures->palette), temporary, plotFile); error.isNotEmpty())
+            return error;
+    }
+
+    if (drawingBands)
+    {
+        std::vector<FrequencyRow> rows;
+
+        for (const auto& m : measured)
+            rows.push_back ({ m.labelled.label + "   " + m.labelled.analysis.name, m.byFrequency.get(), m.labelled.analysis.isStereo() });
+
+        juce::String whyNot;
+        const auto temporary = pending.add (bandsFile, &whyNot);
+
+        if (temporary == juce::File())
+            return "cannot write picture '" + bandsFile.getFullPathName() + "': " + whyNot;
+
+        const auto picture = drawFrequencyPicture (rows, pictures->palette, StereoFrequencyView::Parameters::find (pictures->processor.apvts));
+
+        if (const auto error = writePng (picture, temporary, bandsFile); error.isNotEmpty())
             return error;
     }
 

@@ -86,7 +86,8 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
         const auto& arg = args[i];
 
         const bool takesValue = arg == "--preset" || arg == "--set" || arg == "--block" || arg == "--rate"
-                                || arg == "--scope" || arg == "--size" || arg == "--plot" || arg == "--oversample";
+                                || arg == "--scope" || arg == "--size" || arg == "--plot" || arg == "--oversample"
+                                || arg == "--bands";
 
         if (takesValue)
         {
@@ -141,6 +142,13 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
 
                 options.plotPath = value;
             }
+            else if (arg == "--bands")
+            {
+                if (value.isEmpty())
+                    return failure ("--bands needs a file name");
+
+                options.bandsPath = value;
+            }
             else if (arg == "--size")
             {
                 sizeGiven = true;
@@ -187,8 +195,9 @@ ParseResult parseRenderArguments (const juce::StringArray& args)
     if (sizeGiven && options.scopePath.isEmpty())
         return failure ("--size only applies with --scope");
 
-    if ((options.json || options.plotPath.isNotEmpty()) && ! options.analyse)
-        return failure (juce::String (options.json ? "--json" : "--plot") + " only applies with --analyze");
+    if ((options.json || options.plotPath.isNotEmpty() || options.bandsPath.isNotEmpty()) && ! options.analyse)
+        return failure (juce::String (options.json ? "--json" : (options.plotPath.isNotEmpty() ? "--plot" : "--bands"))
+                        + " only applies with --analyze");
 
     // With --demo the clip takes the place of IN.
     auto expected = options.useDemo ? 1 : 2;
@@ -226,8 +235,8 @@ juce::String renderUsageText()
     return juce::String (
         R"(Usage: calvetra-render IN OUT [--preset FILE] [--set ID=VALUE ...] [--oversample N] [--block N] [--rate HZ] [--scope PNG [--size N]]
   or:  calvetra-render --demo OUT [options as above]
-  or:  calvetra-render --analyze [--json] [--plot PNG] IN [OUT [options as above]]
-  or:  calvetra-render --analyze [--json] [--plot PNG] --demo [OUT [options as above]]
+  or:  calvetra-render --analyze [--json] [--plot PNG] [--bands PNG] IN [OUT [options as above]]
+  or:  calvetra-render --analyze [--json] [--plot PNG] [--bands PNG] --demo [OUT [options as above]]
   or:  calvetra-render --list-parameters | --version | --help
 
 Runs an audio file through the Calvetra processor offline and writes the result.
@@ -276,19 +285,31 @@ Runs an audio file through the Calvetra processor offline and writes the result.
                   every 100 ms, silent ones skipped); balance (L against R, positive leans
                   left); width (S against M, dB); the mono fold-down's loudness change in LU
                   ((L+R)/2 in both speakers against the stereo file); DC offset and clipped
-                  samples (|x| >= 1) of L and R. A warning line follows when the fold-down
-                  loses more than 3 LU or the correlation is below -0.3.
+                  samples (|x| >= 1) of L and R. Then, for a stereo file, the image per
+                  octave band (31.5 Hz to 16 kHz) over the whole file, measured as the
+                  window's frequency view measures it: level (dB, a full-scale sine reads 0),
+                  correlation, width (side energy against mid plus side: 0 mono, 0.5
+                  unrelated, 1 anti-phase) and balance (-1 left only, +1 right only); a band
+                  below -70 dB shows "<-70" and no figures. A warning line follows when the
+                  fold-down loses more than 3 LU or the correlation is below -0.3.
   --json          the report as JSON: an object "in" (and "out") with "file", "duration_s",
                   "sample_rate_hz", "channels", "frames", "signals" ("L", "R", "M", "S", or
                   "mono", each with "sample_peak_dbfs", "true_peak_dbtp", "rms_dbfs", and for
                   L and R "dc_offset" and "clipped_samples"), "loudness" ("integrated_lufs",
                   "range_lu", "max_momentary_lufs", "max_short_term_lufs"), "correlation",
                   "worst_correlation", "worst_correlation_at_s", "balance_db", "width_db",
-                  "mono_fold_down_lufs", "mono_fold_down_change_lu" and "warnings" (texts).
+                  "mono_fold_down_lufs", "mono_fold_down_change_lu", "octaves" (per band
+                  "band", "low_hz", "high_hz", "signal", "level_db", "correlation", "width",
+                  "balance"; empty for a mono file) and "warnings" (texts).
                   A level of silence (-inf) or a figure that does not apply is null.
   --plot PNG      also draws the report: per file, the density of its stereo image (L across,
                   R up, brightness by the logarithm of the pairs per pixel) beside its
                   correlation and balance over time, in the colours of the scheme parameters.
+  --bands PNG     also draws the stereo image by frequency of each stereo file over its
+                  whole length, as the window's frequency view draws it: level,
+                  correlation and balance per twelfth of an octave from 20 Hz to 20 kHz,
+                  the crossovers and band widths of the parameters (--preset, --set), and
+                  the readout per band.
   --list-parameters
                   lists every parameter ID with its name, range, default and unit.
   --help, -h      shows this text.

@@ -34,6 +34,7 @@ struct RenderOptions
     bool analyse = false;                       // report on IN (and OUT, when given) instead of staying quiet
     bool json = false;                          // the report as JSON
     juce::String plotPath;                      // empty: no picture of the report
+    juce::String bandsPath;                     // empty: no picture of the image by frequency
 };
 
 struct ParseResult
