@@ -58,8 +58,8 @@ namespace
 
         // Below what a pixel or a readout's last digit shows.
         return ! a.signal
-            || (near (a.levelDb, b.levelDb, 0.05f) && near (a.correlation, b.correlation, 0.002f)
-                && near (a.width, b.width, 0.002f) && near (a.balance, b.balance, 0.002f));
+               || (near (a.levelDb, b.levelDb, 0.05f) && near (a.correlation, b.correlation, 0.002f)
+                   && near (a.width, b.width, 0.002f) && near (a.balance, b.balance, 0.002f));
     }
 
     juce::String signedText (float value)
@@ -111,7 +111,8 @@ bool StereoFrequencyView::Shown::drawsLike (const Shown& other) const noexcept
 
 //==============================================================================
 StereoFrequencyView::StereoFrequencyView (Parameters params, SpectrumFeed* source)
-    : parameters (params), feed (source)
+    : parameters (params),
+      feed (source)
 {
     for (const auto& [id, colour] : defaultColours)
         setColour (id, juce::Colour (colour));
@@ -378,14 +379,12 @@ void StereoFrequencyView::drawGrid (juce::Graphics& g) const
     const auto text = findColour (textColourId);
     g.setFont (font.withHeight (font.getHeight() * 0.9f));
 
-    const auto leftLabel = [&] (const juce::String& label, float y)
-    {
+    const auto leftLabel = [&] (const juce::String& label, float y) {
         g.setColour (text);
         g.drawText (label, juce::Rectangle<float> (0.0f, y - 8.0f, plot.getX() - 5.0f, 16.0f), juce::Justification::centredRight);
     };
 
-    const auto guide = [&] (juce::Rectangle<float> lane, float y, float alpha)
-    {
+    const auto guide = [&] (juce::Rectangle<float> lane, float y, float alpha) {
         g.setColour (grid.withMultipliedAlpha (alpha));
         g.drawHorizontalLine (juce::roundToInt (y), lane.getX(), lane.getRight());
     };

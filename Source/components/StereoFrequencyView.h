@@ -74,12 +74,12 @@ public:
     struct HoverInfo
     {
         double frequencyHz = 0.0;
-        Figures atFrequency;       // the display band under the pointer
-        int band = 0;              // the processing band under the pointer, 0 .. 3
+        Figures atFrequency; // the display band under the pointer
+        int band = 0;        // the processing band under the pointer, 0 .. 3
         Range bandRange;
         Figures bandFigures;
         float bandWidth = defaultBandWidth;
-        int crossover = -1;        // the crossover a press would drag, or -1
+        int crossover = -1; // the crossover a press would drag, or -1
         bool overWidthHandle = false;
     };
 

@@ -12,7 +12,9 @@ namespace
     // A processor that only holds the band section's parameters, as the plug-in will.
     struct BandProcessor : public juce::AudioProcessor
     {
-        BandProcessor() : state (*this, nullptr, "Bands", layout()) {}
+        BandProcessor()
+            : state (*this, nullptr, "Bands", layout())
+        {}
 
         static juce::AudioProcessorValueTreeState::ParameterLayout layout()
         {
@@ -59,7 +61,8 @@ namespace
     // Counts what a host would hear of each parameter.
     struct HostEar : public juce::AudioProcessorParameter::Listener
     {
-        explicit HostEar (juce::AudioProcessor& p) : processor (p)
+        explicit HostEar (juce::AudioProcessor& p)
+            : processor (p)
         {
             for (auto* parameter : processor.getParameters())
                 parameter->addListener (this);
@@ -79,7 +82,7 @@ namespace
     };
 
     const juce::Colour background (0xff000000), crossoverColour (0xffff00ff), correlationColour (0xff00ff00),
-                       warningColour (0xffff0000), handleColour (0xff00ffff);
+        warningColour (0xffff0000), handleColour (0xff00ffff);
 
     struct Fixture
     {
@@ -138,7 +141,7 @@ namespace
     bool looksLike (juce::Colour pixel, juce::Colour wanted)
     {
         return std::abs (pixel.getRed() - wanted.getRed()) < 60 && std::abs (pixel.getGreen() - wanted.getGreen()) < 60
-            && std::abs (pixel.getBlue() - wanted.getBlue()) < 60;
+               && std::abs (pixel.getBlue() - wanted.getBlue()) < 60;
     }
 
     // Centres of the runs of a colour along one row.

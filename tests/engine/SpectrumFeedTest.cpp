@@ -7,9 +7,16 @@ namespace
 {
     struct Feed
     {
-        Feed() : feed (formats, {}) { feed.prepare (48000.0, 256); }
+        Feed()
+            : feed (formats, {})
+        {
+            feed.prepare (48000.0, 256);
+        }
 
-        struct Formats : juce::AudioFormatManager { Formats() { registerBasicFormats(); } } formats;
+        struct Formats : juce::AudioFormatManager
+        {
+            Formats() { registerBasicFormats(); }
+        } formats;
         ScopeFeed feed;
     };
 

@@ -227,8 +227,7 @@ TEST (StereoSpectrumAnalyser, LevelReadsZeroForAFullScaleSineAndGatesBelowMinus7
         float levelDb;
     };
 
-    const Case cases[] = { { 1.0f, true, 0.0f }, { 0.1f, true, -20.0f }, { 0.001f, true, -60.0f },
-                           { 0.0001f, false, -80.0f }, { 0.0f, false, -200.0f } };
+    const Case cases[] = { { 1.0f, true, 0.0f }, { 0.1f, true, -20.0f }, { 0.001f, true, -60.0f }, { 0.0001f, false, -80.0f }, { 0.0f, false, -200.0f } };
 
     for (auto rate : rates)
         for (const auto& c : cases)

@@ -19,7 +19,7 @@ namespace
         double hz;
         float left, right;
         double rightPhaseDegrees;
-        int octave;                 // index in the octave bands
+        int octave; // index in the octave bands
         float correlation, width, balance;
     };
 

@@ -13,7 +13,9 @@ namespace
     // (part shared, part per side) and a top leaning right.
     struct Mix
     {
-        Mix() : left ((size_t) length), right ((size_t) length)
+        Mix()
+            : left ((size_t) length),
+              right ((size_t) length)
         {
             juce::Random random (5);
             float low = 0.0f;

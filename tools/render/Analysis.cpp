@@ -83,9 +83,13 @@ struct StereoAnalyser::State
     double maxMomentary = minusInfinity, maxShortTerm = minusInfinity;
 
     State (double sampleRate, int channels, StereoHistogram* h, WindowSeries* s, StereoSpectrumAnalyser* f)
-        : rate (sampleRate), numChannels (channels), numSignals (channels == 2 ? 4 : 1),
+        : rate (sampleRate),
+          numChannels (channels),
+          numSignals (channels == 2 ? 4 : 1),
           hopFrames (juce::jmax (1, (int) std::lround (sampleRate * StereoAnalysis::hopSeconds))),
-          histogram (h), series (s), spectrum (f != nullptr ? f : &ownSpectrum)
+          histogram (h),
+          series (s),
+          spectrum (f != nullptr ? f : &ownSpectrum)
     {
         spectrum->prepare (sampleRate);
 

@@ -87,9 +87,9 @@ namespace
 
         switch (column)
         {
-            case 0:  return number (f.levelDb, 1);
-            case 1:  return number (f.correlation, 2, true);
-            case 2:  return number (f.width, 2);
+            case 0: return number (f.levelDb, 1);
+            case 1: return number (f.correlation, 2, true);
+            case 2: return number (f.width, 2);
             default: return number (f.balance, 2, true);
         }
     }
@@ -223,12 +223,11 @@ juce::String formatAnalysisText (const std::vector<LabelledAnalysis>& files)
 
     // The image per octave, four cells per file as in the level rows; blank for a mono file.
     const char* const octaveColumns[] = { "level dB", "corr", "width", "balance" };
-    text << "\n" << signalRow ("stereo by octave (Hz)", files, [&octaveColumns] (const StereoAnalysis& a, int column)
-                              { return a.isStereo() ? juce::String (octaveColumns[column]) : juce::String(); });
+    text << "\n"
+         << signalRow ("stereo by octave (Hz)", files, [&octaveColumns] (const StereoAnalysis& a, int column) { return a.isStereo() ? juce::String (octaveColumns[column]) : juce::String(); });
 
     for (size_t octave = 0; octave < std::size (octaveNames); ++octave)
-        text << signalRow (octaveNames[octave], files, [octave] (const StereoAnalysis& a, int column)
-                           { return octaveCell (a, octave, column); });
+        text << signalRow (octaveNames[octave], files, [octave] (const StereoAnalysis& a, int column) { return octaveCell (a, octave, column); });
 
     bool anyWarning = false;
 

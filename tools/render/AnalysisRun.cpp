@@ -144,9 +144,10 @@ namespace
                                                                                  : StereoSpectrumAnalyser::monoWarningHz);
         }
 
-        return analyseReader (reader, name, result.labelled.analysis,
-                              [&progress] (double fraction) { progress.update (fraction); },
-                              result.histogram.get(), result.series.get(), result.byFrequency.get());
+        return analyseReader (
+            reader, name, result.labelled.analysis,
+            [&progress] (double fraction) { progress.update (fraction); },
+            result.histogram.get(), result.series.get(), result.byFrequency.get());
     }
 }
 

@@ -6,7 +6,7 @@
 // What one row of the frequency picture shows: a file's whole-length analysis by frequency.
 struct FrequencyRow
 {
-    juce::String title;                              // e.g. "IN  mix.wav"
+    juce::String title;                               // e.g. "IN  mix.wav"
     const StereoSpectrumAnalyser* analyser = nullptr; // null or mono: the row says so instead
     bool stereo = true;
 };

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 SpectrumFeed::SpectrumFeed()
-    : lefts ((size_t) capacity), rights ((size_t) capacity)
+    : lefts ((size_t) capacity),
+      rights ((size_t) capacity)
 {
 }
 

@@ -150,8 +150,7 @@ int StereoSpectrumAnalyser::pull (SpectrumFeed& feed)
 
 void StereoSpectrumAnalyser::analyseFrame()
 {
-    const auto transform = [this] (const std::vector<float>& input, std::vector<float>& spectrum)
-    {
+    const auto transform = [this] (const std::vector<float>& input, std::vector<float>& spectrum) {
         juce::FloatVectorOperations::multiply (spectrum.data(), input.data(), window.data(), fftSize);
         std::fill (spectrum.begin() + fftSize, spectrum.end(), 0.0f);
         fft->performRealOnlyForwardTransform (spectrum.data(), true);

@@ -39,8 +39,8 @@ class StereoSpectrumAnalyser
 public:
     enum class Averaging
     {
-        running,    // exponential, 300 ms: the window's live view
-        wholeFile   // plain sums over everything processed: the renderer's report
+        running,  // exponential, 300 ms: the window's live view
+        wholeFile // plain sums over everything processed: the renderer's report
     };
 
     static constexpr double averagingSeconds = 0.3;
