@@ -51,15 +51,15 @@ public:
 
     enum ColourIds
     {
-        backgroundColourId = 0x3c1f000,
-        gridColourId,
-        textColourId,
-        levelColourId,
-        correlationColourId,
-        balanceColourId,
-        crossoverColourId,
-        widthHandleColourId,
-        warningColourId
+        backgroundColourId = 0x3c1f000, // behind everything
+        gridColourId,                   // lane frames, guide lines
+        textColourId,                   // axis labels, lane titles, readouts
+        levelColourId,                  // the level curve
+        correlationColourId,            // the correlation curve
+        balanceColourId,                // the balance curve
+        crossoverColourId,              // crossover lines and their frequencies
+        widthHandleColourId,            // the bands' width handles
+        warningColourId                 // the mono warning
     };
 
     enum class Lane
