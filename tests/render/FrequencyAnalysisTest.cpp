@@ -139,11 +139,14 @@ TEST (FrequencyAnalysis, TheReportAndTheWindowsAnalyserAgreeOnAFile)
     lines.addLines (text.output);
     EXPECT_TRUE (lines.contains ("stereo by octave (Hz)        level dB     corr    width  balance")) << text.output;
 
+    // 250 Hz: anti-phase, so correlation -1 and width 1.
+    juce::String octave250;
+
     for (const auto& line : lines)
-    {
         if (line.startsWith ("250 "))
-            EXPECT_TRUE (line.contains ("-1.00") && line.contains ("1.00")) << line;
-    }
+            octave250 = line;
+
+    EXPECT_TRUE (octave250.contains ("-1.00") && octave250.contains (" 1.00 ")) << octave250;
 }
 
 TEST (FrequencyAnalysis, AMonoFileReportsNoOctaves)

@@ -1,6 +1,7 @@
 #include "engine/feed/StereoSpectrumAnalyser.h"
 
 #include <cmath>
+#include <complex>
 
 namespace
 {
@@ -72,8 +73,8 @@ void StereoSpectrumAnalyser::prepare (double sampleRate)
 
     inLeft.assign ((size_t) fftSize, 0.0f);
     inRight.assign ((size_t) fftSize, 0.0f);
-    workLeft.assign ((size_t) fftSize * 2, 0.0f);
-    workRight.assign ((size_t) fftSize * 2, 0.0f);
+    packed.assign ((size_t) fftSize, {});
+    spectrum.assign ((size_t) fftSize, {});
     ll.assign ((size_t) numBins, 0.0);
     rr.assign ((size_t) numBins, 0.0);
     lr.assign ((size_t) numBins, 0.0);
@@ -150,25 +151,28 @@ int StereoSpectrumAnalyser::pull (SpectrumFeed& feed)
 
 void StereoSpectrumAnalyser::analyseFrame()
 {
-    const auto transform = [this] (const std::vector<float>& input, std::vector<float>& spectrum) {
-        juce::FloatVectorOperations::multiply (spectrum.data(), input.data(), window.data(), fftSize);
-        std::fill (spectrum.begin() + fftSize, spectrum.end(), 0.0f);
-        fft->performRealOnlyForwardTransform (spectrum.data(), true);
-    };
+    // Both sides in one complex transform, left as the real part and right as the imaginary:
+    // half the work of two real ones. Each side's bin comes back from Z[k] and Z[N - k].
+    for (size_t i = 0; i < (size_t) fftSize; ++i)
+        packed[i] = { inLeft[i] * window[i], inRight[i] * window[i] };
 
-    transform (inLeft, workLeft);
-    transform (inRight, workRight);
+    fft->perform (packed.data(), spectrum.data(), false);
 
     const auto keep = averaging == Averaging::running ? decay : 1.0;
     const auto add = averaging == Averaging::running ? 1.0 - decay : 1.0;
+    const auto n = (size_t) fftSize;
 
     for (size_t k = 0; k < (size_t) numBins; ++k)
     {
-        const auto lRe = (double) workLeft[2 * k], lIm = (double) workLeft[2 * k + 1];
-        const auto rRe = (double) workRight[2 * k], rIm = (double) workRight[2 * k + 1];
-        ll[k] = keep * ll[k] + add * (lRe * lRe + lIm * lIm);
-        rr[k] = keep * rr[k] + add * (rRe * rRe + rIm * rIm);
-        lr[k] = keep * lr[k] + add * (lRe * rRe + lIm * rIm);
+        const std::complex<double> z (spectrum[k].real(), spectrum[k].imag());
+        const auto mirrored = spectrum[(n - k) % n];
+        const std::complex<double> zc (mirrored.real(), -mirrored.imag());
+        const auto l = (z + zc) * 0.5;
+        const auto r = (z - zc) * std::complex<double> (0.0, -0.5);
+
+        ll[k] = keep * ll[k] + add * std::norm (l);
+        rr[k] = keep * rr[k] + add * std::norm (r);
+        lr[k] = keep * lr[k] + add * (l.real() * r.real() + l.imag() * r.imag());
     }
 
     weight = keep * weight + add;

@@ -123,7 +123,8 @@ private:
     int fftOrder = 12, fftSize = 4096, hop = 1024, numBins = 2049;
     std::unique_ptr<juce::dsp::FFT> fft;
 
-    std::vector<float> window, inLeft, inRight, workLeft, workRight;
+    std::vector<float> window, inLeft, inRight;
+    std::vector<juce::dsp::Complex<float>> packed, spectrum;
     int filled = 0;
 
     // Per bin: the averaged |L|^2, |R|^2 and Re (L R*), and the weight they carry (the average
