@@ -15,7 +15,8 @@
 
     The writer only pushes while a reader has it open; closed, it costs the writer one relaxed
     load. Opening discards what an earlier reader left behind, from the reader's side, so the
-    writer never needs to know.
+    writer never needs to know. Readers all run on one thread (the message thread): when a host
+    opens a new editor before closing the old one, the two views share the pairs for a moment.
 */
 class SpectrumFeed
 {
