@@ -1,13 +1,13 @@
 #include "components/StereoFrequencyView.h"
+#include "engine/parameters/ParameterIDs.h"
 
 #include <cmath>
 
 namespace
 {
-    // Until these join the parameter table's constants, the view names them here, once.
-    const char* const crossoverIds[] = { "xover1", "xover2", "xover3" };
-    const char* const widthIds[] = { "bandw1", "bandw2", "bandw3", "bandw4" };
-    const char* const modeId = "bandmode";
+    const char* const crossoverIds[] = { ParamID::xover1, ParamID::xover2, ParamID::xover3 };
+    const char* const widthIds[] = { ParamID::bandw1, ParamID::bandw2, ParamID::bandw3, ParamID::bandw4 };
+    const char* const modeId = ParamID::bandmode;
 
     constexpr float levelTopDb = 0.0f;
     constexpr float levelBottomDb = -90.0f;
@@ -595,6 +595,7 @@ std::optional<StereoFrequencyView::HoverInfo> StereoFrequencyView::getHoverInfo(
     info.bandFigures = shown.bands[(size_t) info.band];
     info.bandWidth = getBandWidth (info.band);
     info.crossover = crossoverNear (hoverPosition->x);
+    info.crossoverHz = info.crossover >= 0 ? getCrossoverHz (info.crossover) : 0.0;
     info.overWidthHandle = info.crossover < 0 && std::abs (hoverPosition->y - yForWidth (info.bandWidth)) <= grabDistance
                            && getLaneArea (Lane::width).expanded (0.0f, grabDistance).contains (*hoverPosition);
     return info;
@@ -618,7 +619,8 @@ void StereoFrequencyView::mouseDown (const juce::MouseEvent& e)
 {
     hoverPosition = e.position;
 
-    if (dragged != nullptr || ! plot.contains (e.position))
+    // A right-click is the window's (its menu), never the start of a drag.
+    if (e.mods.isPopupMenu() || dragged != nullptr || ! plot.contains (e.position))
         return;
 
     if (const auto c = crossoverNear (e.position.x); c >= 0 && parameters.crossovers[(size_t) c] != nullptr)

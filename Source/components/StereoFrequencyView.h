@@ -80,6 +80,7 @@ public:
         Figures bandFigures;
         float bandWidth = defaultBandWidth;
         int crossover = -1; // the crossover a press would drag, or -1
+        double crossoverHz = 0.0; // its frequency
         bool overWidthHandle = false;
     };
 

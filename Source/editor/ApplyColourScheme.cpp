@@ -37,5 +37,6 @@ void Varnoktemp24AudioProcessorEditor::applyColourScheme()
             ColourSchemes::tintImageButton (this->*row.imageButton, this->*row.image, palette.primaryColour);
     }
 
+    colourFrequencyView();
     repaint();
 }

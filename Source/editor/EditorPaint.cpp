@@ -68,7 +68,7 @@ void Varnoktemp24AudioProcessorEditor::bufferControlPictures()
     // The scope repaints the whole window behind the controls many times a second; each
     // control redraws its picture only when it changes itself (value, colours, size, pointer).
     for (auto* child : getChildren())
-        if (child != &scope && dynamic_cast<meters*> (child) == nullptr)
+        if (child != &scope && child != &frequencyView && dynamic_cast<meters*> (child) == nullptr)
             child->setBufferedToImage (true);
 }
 
@@ -119,11 +119,21 @@ Varnoktemp24AudioProcessorEditor::RefreshResult Varnoktemp24AudioProcessorEditor
         }
     }
 
+    // Hidden, the view keeps its feed closed and costs nothing.
+    if (frequencyView.isVisible())
+        result.frequencyView = frequencyView.refresh();
+
     followColourKnob();
     // Both run every tick: each keeps its own record of what it last saw.
     const auto controlsMoved = statusLineInputsChanged();
     const auto readoutMoved = stereoReadoutChanged (juce::Time::getMillisecondCounter());
-    result.statusLine = (controlsMoved || readoutMoved) && refreshStatusLine();
+
+    // The view's line follows the pointer and the figures under it, and gives way to the
+    // readout once more when the pointer leaves.
+    const auto viewHovered = frequencyView.isVisible() && frequencyView.isMouseOverOrDragging (false);
+    const auto viewLine = viewHovered || std::exchange (frequencyViewHovered, viewHovered);
+
+    result.statusLine = (controlsMoved || readoutMoved || viewLine) && refreshStatusLine();
     return result;
 }
 

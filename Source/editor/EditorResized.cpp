@@ -37,5 +37,6 @@ void Varnoktemp24AudioProcessorEditor::resized()
 
     scope.setBounds (layout.scope + origin);
     scope.editorWidth = square.getWidth();
+    placeFrequencyView();
     WindowSize::store (audioProcessor.properties.getUserSettings(), square.getWidth(), square.getHeight());
 }

@@ -128,6 +128,7 @@ Varnoktemp24AudioProcessorEditor::Varnoktemp24AudioProcessorEditor (Varnoktemp24
       statusTypeface (faces->din),
       versionTypeface (faces->smallPixel),
       scope (p.scopeFeed.openScope()),
+      frequencyView (StereoFrequencyView::Parameters::find (p.apvts), &p.scopeFeed.spectrum),
       titleImage (loadEmbeddedImage (CalvetraBinary::title_png, CalvetraBinary::title_pngSize)),
       logoImage (loadEmbeddedImage (CalvetraBinary::logo_png, CalvetraBinary::logo_pngSize)),
       resetImage (loadEmbeddedImage (CalvetraBinary::reset_png, CalvetraBinary::reset_pngSize)),
@@ -138,8 +139,10 @@ Varnoktemp24AudioProcessorEditor::Varnoktemp24AudioProcessorEditor (Varnoktemp24
     refreshTicks = juce::VBlankAttachment (this, [this] { refreshWhenDue(); });
     applyColourScheme();
 
-    // First child, so the scope lies behind every control.
+    // First children, so the scope and the view that can take its place lie behind every control.
     addAndMakeVisible (scope);
+    addChildComponent (frequencyView);
+    frequencyView.addMouseListener (this, false);
 
     for (const auto& row : ControlTable::controls())
         buildControl (row);
@@ -150,6 +153,7 @@ Varnoktemp24AudioProcessorEditor::Varnoktemp24AudioProcessorEditor (Varnoktemp24
     renotifyScheme();
     setUpWindow();
     stereoReadoutShown = ReadoutSetting::restore (audioProcessor.properties.getUserSettings());
+    showScopeView (ScopeViewSetting::restore (audioProcessor.properties.getUserSettings()));
 
     resized();
     applyColourScheme();
@@ -161,6 +165,7 @@ Varnoktemp24AudioProcessorEditor::Varnoktemp24AudioProcessorEditor (Varnoktemp24
 Varnoktemp24AudioProcessorEditor::~Varnoktemp24AudioProcessorEditor()
 {
     refreshTicks = juce::VBlankAttachment();
+    frequencyView.removeMouseListener (this);
     audioProcessor.scopeFeed.closeScope();
 }
 

@@ -3,9 +3,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "components/LevelMeter.h"
+#include "components/StereoFrequencyView.h"
 #include "components/VectorScope.h"
 #include "editor/ColourSchemes.h"
 #include "editor/SaturationQualityMenu.h"
+#include "editor/ScopeViewSetting.h"
 #include "editor/StatusHint.h"
 #include "engine/PluginProcessor.h"
 #include "lookandfeel/EmbeddedFonts.h"
@@ -58,6 +60,7 @@ public:
         bool scope = false;
         std::array<bool, 4> meters {};   // left, right, mid, side
         bool statusLine = false;
+        bool frequencyView = false;
     };
 
     /** The work of one refresh tick (about every 33 ms): moves new data to the scope and the
@@ -101,6 +104,13 @@ public:
     void setStereoReadoutShown (bool shouldShow);
     bool isStereoReadoutShown() const noexcept { return stereoReadoutShown; }
 
+    // The scope area's view (Source/editor/ScopeView.cpp): the vector scope or the stereo image
+    // by frequency, chosen from the menu a right-click where no control is opens.
+    void mouseDown (const juce::MouseEvent& e) override;
+    void showScopeView (ScopeViewSetting::View view);
+    ScopeViewSetting::View getScopeView() const noexcept { return scopeView; }
+    juce::PopupMenu makeScopeViewMenu();
+
     /** The readout's line as last read from the processor (none in silence or while off);
         read again at most every readoutIntervalMs. */
     std::optional<ShownHint> stereoReadoutLine (juce::uint32 nowMs);
@@ -121,6 +131,7 @@ public:
     varnokLNFV5 lnfV5;
 
     vscope scope;
+    StereoFrequencyView frequencyView;
     meters leftMeter, rightMeter, midMeter, sideMeter;
 
     varnokSlider buffSlider, colSlider, scaleSlider, thickSlider;
@@ -174,6 +185,12 @@ private:
         }
     };
 
+    void placeFrequencyView();
+    void colourFrequencyView();
+    std::optional<ShownHint> frequencyViewHint() const;
+
+    ScopeViewSetting::View scopeView = ScopeViewSetting::View::vectorScope;
+    bool frequencyViewHovered = false;
     bool stereoReadoutShown = true;
     std::optional<ShownHint> readoutHint;
     juce::uint32 readoutReadAtMs = 0;

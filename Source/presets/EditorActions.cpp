@@ -1,4 +1,5 @@
 #include "editor/PluginEditor.h"
+#include "engine/parameters/ParameterIDs.h"
 
 #include "StatusText.h"
 #include "editor/ControlTable.h"
@@ -58,6 +59,8 @@ void Varnoktemp24AudioProcessorEditor::showPage (bool effects)
 
 void Varnoktemp24AudioProcessorEditor::setInterfaceHidden (bool hidden)
 {
+    placeFrequencyView();
+
     if (! hidden)
     {
         // The frequency knobs come back by filter type, below.
@@ -104,6 +107,17 @@ void Varnoktemp24AudioProcessorEditor::resetToDefaults()
     for (const auto& row : rows)
         if (row.toggle != nullptr && row.parameter != nullptr && ! row.keptByReset)
             (this->*row.toggle).setToggleState (defaultOf (row.parameter) >= 0.5f, juce::sendNotification);
+
+    // The band section has no knob; its parameters go back to their defaults (off) with the rest.
+    for (auto* id : ParamID::bandSection)
+    {
+        if (auto* parameter = audioProcessor.apvts.getParameter (id))
+        {
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+            parameter->endChangeGesture();
+        }
+    }
 
     presetName = "INIT";
     scope.rainbow = false;

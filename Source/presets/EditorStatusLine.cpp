@@ -111,6 +111,16 @@ bool Varnoktemp24AudioProcessorEditor::refreshStatusLine()
             hints.push_back ({ *text, StatusText::lookOf (row.hint) });
     }
 
+    // Over the frequency view the line reads the view where the pointer is.
+    if (! overAControl)
+    {
+        if (auto viewHint = frequencyViewHint())
+        {
+            hints.push_back (*viewHint);
+            overAControl = true;
+        }
+    }
+
     // Over a control the line is its hint, or nothing where it has none, as without the readout.
     if (! overAControl)
         if (auto readout = stereoReadoutLine (juce::Time::getMillisecondCounter()))
@@ -149,4 +159,17 @@ void Varnoktemp24AudioProcessorEditor::drawStatusLine (juce::Graphics& g)
                        .withHeight ((float) (version ? layout.versionFontHeight : layout.statusFontHeight)));
         g.drawText (hint.text, textArea, juce::Justification::centredBottom, true);
     }
+}
+
+std::optional<Varnoktemp24AudioProcessorEditor::ShownHint> Varnoktemp24AudioProcessorEditor::frequencyViewHint() const
+{
+    if (! frequencyView.isVisible() || ! frequencyView.isMouseOverOrDragging (false))
+        return {};
+
+    const auto info = frequencyView.getHoverInfo();
+
+    if (! info.has_value())
+        return {};
+
+    return ShownHint { StatusText::frequencyViewText (*info), StatusHint::Look::status };
 }

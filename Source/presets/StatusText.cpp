@@ -1,5 +1,7 @@
 #include "StatusText.h"
 
+#include <limits>
+
 #include <cmath>
 #include <string>
 
@@ -82,6 +84,47 @@ namespace StatusText
                           + "   Balance " + balanceText (figures.balanceDb)
                           + "   Width " + imageWidthText (figures.widthDb),
                       StatusHint::Look::status };
+    }
+
+    float balanceDbOfRatio (float balance)
+    {
+        const auto b = juce::jlimit (-1.0f, 1.0f, std::isfinite (balance) ? balance : 0.0f);
+
+        if (b <= -1.0f)
+            return std::numeric_limits<float>::infinity();
+
+        if (b >= 1.0f)
+            return -std::numeric_limits<float>::infinity();
+
+        return 10.0f * std::log10 ((1.0f - b) / (1.0f + b));
+    }
+
+    juce::String frequencyViewText (const StereoFrequencyView::HoverInfo& info)
+    {
+        const auto band = "Band " + juce::String (info.band + 1);
+
+        if (info.crossover >= 0)
+            return "Crossover " + juce::String (info.crossover + 1) + " " + StereoFrequencyView::frequencyText (info.crossoverHz);
+
+        const auto widthPercent = juce::String (juce::roundToInt (info.bandWidth * 100.0f)) + "%";
+
+        if (info.overWidthHandle)
+            return band + " Width " + widthPercent;
+
+        const auto figures = [] (const StereoFrequencyView::Figures& f)
+        {
+            if (! f.signal)
+                return juce::String ("no signal");
+
+            return "Corr " + correlationText (f.correlation);
+        };
+
+        auto text = StereoFrequencyView::frequencyText (info.frequencyHz) + "  " + figures (info.atFrequency);
+
+        if (info.atFrequency.signal)
+            text << "  Bal " << balanceText (balanceDbOfRatio (info.atFrequency.balance));
+
+        return text + "  |  " + band + "  Width " + widthPercent + "  " + figures (info.bandFigures);
     }
 
     juce::String correlationText (float correlation)

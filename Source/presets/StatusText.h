@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "components/StereoFrequencyView.h"
 #include "editor/StatusHint.h"
 #include "engine/feed/StereoReadout.h"
 
@@ -71,6 +72,18 @@ namespace StatusText
         below -0.3, "Phase: correlation -0.54" in the warning look; nothing in silence. The
         numbers are rounded as shown, so an unchanged text means nothing to repaint. */
     std::optional<Line> stereoReadoutLine (const StereoReadout::Figures& figures);
+
+    // The stereo-by-frequency view, while the pointer is over it ---------------------------
+
+    /** Over a crossover: "Crossover 2 1.5 kHz"; over a band's width handle: "Band 1 Width 0%";
+        elsewhere the figures at the pointer's frequency and of the band it lies in:
+        "250 Hz  Corr +0.82  Bal 0.4 dB L  |  Band 2  Width 100%  Corr +0.75" ("no signal" for
+        figures below the gate). */
+    juce::String frequencyViewText (const StereoFrequencyView::HoverInfo& info);
+
+    /** The view's balance (-1 left only .. +1 right only) as the readout's dB: positive toward
+        the left, infinite for one side alone. */
+    float balanceDbOfRatio (float balance);
 
     /** Two decimals with a sign: "+0.82", "-0.54", "0.00". */
     juce::String correlationText (float correlation);
