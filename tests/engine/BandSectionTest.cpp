@@ -573,3 +573,27 @@ TEST (BandSection, OffLeavesEverySampleAsItWas)
     EXPECT_EQ (m, mid);
     EXPECT_EQ (sd, side);
 }
+
+TEST (BandSection, AnOverflowIsSilencedAndForgotten)
+{
+    for (const auto mode : { BandMode::zeroLatency, BandMode::linearPhase })
+    {
+        SCOPED_TRACE ((int) mode);
+        const auto rate = 48000.0;
+        const auto s = settings (mode, { 120.0f, 1500.0f, 7000.0f }, { 2.0f, 2.0f, 2.0f, 2.0f });
+        auto section = makeSection (rate, s);
+
+        Signal huge (256, 3.0e38f), hugeSide (256, 3.0e38f);
+        huge[1] = hugeSide[1] = -3.0e38f;
+        run (*section, huge, hugeSide, 256, s);
+
+        const auto latency = BandWidthSection::latencyOf (mode, rate);
+        auto mid = noise (latency + 8192, 12), side = noise (latency + 8192, 13);
+        run (*section, mid, side, 256, s);
+
+        for (size_t i = 0; i < mid.size(); ++i)
+            ASSERT_TRUE (std::isfinite (mid[i]) && std::isfinite (side[i])) << i;
+
+        EXPECT_GT (std::abs (side.back()), 0.0f);
+    }
+}
