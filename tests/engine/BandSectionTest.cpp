@@ -309,18 +309,23 @@ TEST (BandSection, MidIsOnlyAllPassedOrDelayedWhateverTheWidths)
         { { 2000, 2829, 4001 }, { 1.9f, 0.1f, 1.0f, 0.4f } },
     };
 
+    // Each case at a different block size, so that every size meets every rate and mode.
+    size_t caseIndex = 0;
+
     for (const auto mode : { BandMode::zeroLatency, BandMode::linearPhase })
     {
-        for (const auto rate : { 44100.0, 96000.0 })
+        for (const auto rate : sampleRates)
         {
             for (const auto& c : cases)
             {
-                SCOPED_TRACE (juce::String ((int) mode) + " at " + juce::String (rate) + " Hz, low crossover " + juce::String (c.crossovers[0]));
+                const auto blockSize = blockSizes[caseIndex++ % std::size (blockSizes)];
+                SCOPED_TRACE (juce::String ((int) mode) + " at " + juce::String (rate) + " Hz, low crossover "
+                              + juce::String (c.crossovers[0]) + ", blocks of " + juce::String (blockSize));
                 const auto s = settings (mode, c.crossovers, c.widths);
                 auto section = makeSection (rate, s);
                 const auto input = noise ((int) rate / 4, 3);
                 auto mid = input, side = noise ((int) rate / 4, 4);
-                run (*section, mid, side, 37, s);
+                run (*section, mid, side, blockSize, s);
 
                 const auto clamped = BandWidthSection::clampedToLayout (s, rate);
                 const auto expected = mode == BandMode::zeroLatency ? referenceAllPass (input, clamped.crossovers, rate)
