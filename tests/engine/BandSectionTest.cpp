@@ -309,18 +309,23 @@ TEST (BandSection, MidIsOnlyAllPassedOrDelayedWhateverTheWidths)
         { { 2000, 2829, 4001 }, { 1.9f, 0.1f, 1.0f, 0.4f } },
     };
 
+    // Each case at a different block size, so that every size meets every rate and mode.
+    size_t caseIndex = 0;
+
     for (const auto mode : { BandMode::zeroLatency, BandMode::linearPhase })
     {
-        for (const auto rate : { 44100.0, 96000.0 })
+        for (const auto rate : sampleRates)
         {
             for (const auto& c : cases)
             {
-                SCOPED_TRACE (juce::String ((int) mode) + " at " + juce::String (rate) + " Hz, low crossover " + juce::String (c.crossovers[0]));
+                const auto blockSize = blockSizes[caseIndex++ % std::size (blockSizes)];
+                SCOPED_TRACE (juce::String ((int) mode) + " at " + juce::String (rate) + " Hz, low crossover "
+                              + juce::String (c.crossovers[0]) + ", blocks of " + juce::String (blockSize));
                 const auto s = settings (mode, c.crossovers, c.widths);
                 auto section = makeSection (rate, s);
                 const auto input = noise ((int) rate / 4, 3);
                 auto mid = input, side = noise ((int) rate / 4, 4);
-                run (*section, mid, side, 37, s);
+                run (*section, mid, side, blockSize, s);
 
                 const auto clamped = BandWidthSection::clampedToLayout (s, rate);
                 const auto expected = mode == BandMode::zeroLatency ? referenceAllPass (input, clamped.crossovers, rate)
@@ -572,4 +577,28 @@ TEST (BandSection, OffLeavesEverySampleAsItWas)
     run (*section, m, sd, 256, s);
     EXPECT_EQ (m, mid);
     EXPECT_EQ (sd, side);
+}
+
+TEST (BandSection, AnOverflowIsSilencedAndForgotten)
+{
+    for (const auto mode : { BandMode::zeroLatency, BandMode::linearPhase })
+    {
+        SCOPED_TRACE ((int) mode);
+        const auto rate = 48000.0;
+        const auto s = settings (mode, { 120.0f, 1500.0f, 7000.0f }, { 2.0f, 2.0f, 2.0f, 2.0f });
+        auto section = makeSection (rate, s);
+
+        Signal huge (256, 3.0e38f), hugeSide (256, 3.0e38f);
+        huge[1] = hugeSide[1] = -3.0e38f;
+        run (*section, huge, hugeSide, 256, s);
+
+        const auto latency = BandWidthSection::latencyOf (mode, rate);
+        auto mid = noise (latency + 8192, 12), side = noise (latency + 8192, 13);
+        run (*section, mid, side, 256, s);
+
+        for (size_t i = 0; i < mid.size(); ++i)
+            ASSERT_TRUE (std::isfinite (mid[i]) && std::isfinite (side[i])) << i;
+
+        EXPECT_GT (std::abs (side.back()), 0.0f);
+    }
 }

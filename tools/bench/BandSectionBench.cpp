@@ -18,15 +18,18 @@ namespace
         settings.widths = { 0.0f, 0.8f, 1.3f, 1.6f };
         section.startAt (settings);
 
-        std::vector<float> mid (blockSize), side (blockSize);
+        std::vector<float> midIn (blockSize), sideIn (blockSize), mid (blockSize), side (blockSize);
         juce::Random random (3);
 
-        for (auto& pair : { &mid, &side })
-            for (auto& x : *pair)
+        for (auto* input : { &midIn, &sideIn })
+            for (auto& x : *input)
                 x = 0.2f * (random.nextFloat() - 0.5f);
 
         for (auto _ : state)
         {
+            // Fresh input every block: in place, the widths would otherwise compound to infinity.
+            std::copy (midIn.begin(), midIn.end(), mid.begin());
+            std::copy (sideIn.begin(), sideIn.end(), side.begin());
             section.setTargets (settings);
             section.process (mid.data(), side.data(), blockSize);
             benchmark::DoNotOptimize (side.data());

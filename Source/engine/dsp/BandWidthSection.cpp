@@ -175,6 +175,24 @@ void BandWidthSection::processSlice (float* mid, float* side, int numSamples) no
     }
 
     applyFade (mid, side, numSamples);
+    silenceIfOverflowed (mid, side, numSamples);
+}
+
+void BandWidthSection::silenceIfOverflowed (float* mid, float* side, int numSamples) noexcept
+{
+    // The input is finite, but near the top of the float range a width of two can overflow; an
+    // infinity left in the filters' memory would stay there for good.
+    double energy = 0.0;
+
+    for (int i = 0; i < numSamples; ++i)
+        energy += (double) mid[i] * (double) mid[i] + (double) side[i] * (double) side[i];
+
+    if (std::isfinite (energy))
+        return;
+
+    reset();
+    std::fill (mid, mid + numSamples, 0.0f);
+    std::fill (side, side + numSamples, 0.0f);
 }
 
 void BandWidthSection::applyFade (float* mid, float* side, int numSamples) noexcept

@@ -75,6 +75,7 @@ private:
     void processSlice (float* mid, float* side, int numSamples) noexcept;
     void beginSlice() noexcept;
     void applyFade (float* mid, float* side, int numSamples) noexcept;
+    void silenceIfOverflowed (float* mid, float* side, int numSamples) noexcept;
 
     double sampleRate = 48000.0;
     BandSplitter splitter;

@@ -39,9 +39,21 @@ public:
     void run() override
     {
         // Polled rather than woken: waking a thread would mean taking a lock on the audio thread.
+        // Quickly while crossovers move, backing off to 20 ms while nothing changes.
+        int idleWait = 1;
+
         while (! threadShouldExit())
-            if (! owner.buildPending())
-                wait (2);
+        {
+            if (owner.buildPending())
+            {
+                idleWait = 1;
+            }
+            else
+            {
+                wait (idleWait);
+                idleWait = juce::jmin (20, idleWait * 2);
+            }
+        }
     }
 
 private:
