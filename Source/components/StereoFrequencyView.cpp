@@ -1,13 +1,13 @@
 #include "components/StereoFrequencyView.h"
 
+#include "engine/parameters/ParameterIDs.h"
+
 #include <cmath>
 
 namespace
 {
-    // Until these join the parameter table's constants, the view names them here, once.
-    const char* const crossoverIds[] = { "xover1", "xover2", "xover3" };
-    const char* const widthIds[] = { "bandw1", "bandw2", "bandw3", "bandw4" };
-    const char* const modeId = "bandmode";
+    const char* const crossoverIds[] = { ParamID::xover1, ParamID::xover2, ParamID::xover3 };
+    const char* const widthIds[] = { ParamID::bandw1, ParamID::bandw2, ParamID::bandw3, ParamID::bandw4 };
 
     constexpr float levelTopDb = 0.0f;
     constexpr float levelBottomDb = -90.0f;
@@ -88,7 +88,7 @@ StereoFrequencyView::Parameters StereoFrequencyView::Parameters::find (juce::Aud
     for (int i = 0; i < numBands; ++i)
         found.widths[(size_t) i] = state.getParameter (widthIds[i]);
 
-    found.mode = state.getParameter (modeId);
+    found.mode = state.getParameter (ParamID::bandmode);
     return found;
 }
 
