@@ -1,4 +1,5 @@
 #include "components/StereoFrequencyView.h"
+
 #include "engine/parameters/ParameterIDs.h"
 
 #include <cmath>
@@ -7,7 +8,6 @@ namespace
 {
     const char* const crossoverIds[] = { ParamID::xover1, ParamID::xover2, ParamID::xover3 };
     const char* const widthIds[] = { ParamID::bandw1, ParamID::bandw2, ParamID::bandw3, ParamID::bandw4 };
-    const char* const modeId = ParamID::bandmode;
 
     constexpr float levelTopDb = 0.0f;
     constexpr float levelBottomDb = -90.0f;
@@ -88,7 +88,7 @@ StereoFrequencyView::Parameters StereoFrequencyView::Parameters::find (juce::Aud
     for (int i = 0; i < numBands; ++i)
         found.widths[(size_t) i] = state.getParameter (widthIds[i]);
 
-    found.mode = state.getParameter (modeId);
+    found.mode = state.getParameter (ParamID::bandmode);
     return found;
 }
 

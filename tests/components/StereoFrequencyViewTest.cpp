@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "components/StereoFrequencyView.h"
+#include "engine/PluginProcessor.h"
 #include "helpers/StereoSignals.h"
 
 #include <cmath>
@@ -446,4 +447,24 @@ TEST (StereoFrequencyView, PaintsTheSameGeometryAtTwiceTheScaleAndFollowsColourC
     EXPECT_TRUE (looksLike (small.getPixelAt (2, 400), background));
     f.view.setColour (View::backgroundColourId, juce::Colours::white);
     EXPECT_TRUE (looksLike (f.draw().getPixelAt (2, 400), juce::Colours::white));
+}
+
+TEST (StereoFrequencyView, FindsEveryBandParameterOfThePlugIn)
+{
+    Varnoktemp24AudioProcessor processor;
+    const auto found = View::Parameters::find (processor.apvts);
+
+    for (auto* parameter : found.crossovers)
+        EXPECT_NE (parameter, nullptr);
+
+    for (auto* parameter : found.widths)
+        EXPECT_NE (parameter, nullptr);
+
+    ASSERT_NE (found.mode, nullptr);
+
+    // The plug-in's own defaults are the view's.
+    View view (found);
+    EXPECT_EQ (view.getCrossoverHz (0), 120.0);
+    EXPECT_EQ (view.getCrossoverHz (2), 7000.0);
+    EXPECT_EQ (view.getBandWidth (3), 1.0f);
 }

@@ -240,3 +240,42 @@ TEST (FrequencyAnalysis, TheBandsPictureIsRefusedAsThePlotIs)
 
     EXPECT_EQ (folder.fileNames(), juce::StringArray { "in.wav" });
 }
+
+TEST (FrequencyAnalysis, TheBandsPictureShowsTheCrossoversOfTheRender)
+{
+    ScratchFolder folder;
+    const auto in = folder.file ("in.wav"), out = folder.file ("out.wav"), png = folder.file ("bands.png");
+    ASSERT_TRUE (writeAudioFile (in, test::makeStereoNoise (rate, 1.0, false, 7, 0.3f), rate, 32));
+
+    const auto run = runRenderTool ({ "--analyze", in.getFullPathName(), out.getFullPathName(), "--bands", png.getFullPathName(),
+                                      "--set", "bandmode=1", "--set", "xover2=1000" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    const auto picture = juce::ImageFileFormat::loadFrom (png);
+    ASSERT_TRUE (picture.isValid());
+
+    // The view's own geometry at the picture's size tells where each frequency stands.
+    StereoFrequencyView geometry (StereoFrequencyView::Parameters {});
+    geometry.setBounds (0, 0, frequencyViewWidth, frequencyViewHeight);
+    const auto lane = geometry.getLaneArea (StereoFrequencyView::Lane::balance);
+    const auto y = frequencyTitleHeight + juce::roundToInt (lane.getY() + lane.getHeight() * 0.3f);
+
+    // Crossover lines are the only near-white ink across the balance lane.
+    std::vector<int> lines;
+
+    for (int x = (int) lane.getX() + 2; x < (int) lane.getRight() - 2; ++x)
+    {
+        const auto c = picture.getPixelAt (x, y);
+
+        if (c.getRed() > 180 && c.getGreen() > 180 && c.getBlue() > 180)
+            lines.push_back (x);
+    }
+
+    const auto near = [&lines] (float x) {
+        return std::any_of (lines.begin(), lines.end(), [x] (int at) { return std::abs ((float) at - x) <= 1.5f; });
+    };
+
+    EXPECT_TRUE (near (geometry.xForFrequency (120.0)));
+    EXPECT_TRUE (near (geometry.xForFrequency (1000.0)));
+    EXPECT_FALSE (near (geometry.xForFrequency (1500.0)));
+    EXPECT_TRUE (near (geometry.xForFrequency (7000.0)));
+}
