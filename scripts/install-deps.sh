@@ -14,6 +14,7 @@ packages=(
     xserver-xorg-core xserver-xorg-video-dummy xsettingsd x11-xserver-utils
     ardour lv2-dev sordi procps calf-plugins
     gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+    pipewire pipewire-bin libspa-0.2-modules
     python3 sox libebur128-dev clang-format git ccache
     python3-fonttools fonts-dseg fonts-opendin fonts-dotgothic16 fonts-misaki
     dpkg-dev lintian appstream desktop-file-utils help2man librsvg2-bin

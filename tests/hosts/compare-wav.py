@@ -2,9 +2,10 @@
 """Compares two 32-bit float WAV files sample by sample.
 
 Usage: compare-wav.py A.wav B.wav [--align]
-Prints "frames A B max-difference D offset N". With --align, leading frames of A that are
-silent (a host's own start-up, a recorder started early) are skipped before comparing, and the
-number skipped is the offset; without it both start at their first frame.
+Prints "frames A B max-difference D offset N". With --align, the silence A has before
+its first sound beyond the silence B has (a recorder started before the player) is skipped
+before comparing, and the number skipped is the offset; without it both start at their first
+frame.
 """
 import struct
 import sys
@@ -34,8 +35,8 @@ def main():
     a, b = frames_of (sys.argv[1]), frames_of (sys.argv[2])
     offset = 0
     if "--align" in sys.argv[3:]:
-        while offset < len (a) and all (x == 0.0 for x in a[offset]):
-            offset += 1
+        first_sound = lambda frames: next ((i for i, f in enumerate (frames) if any (x != 0.0 for x in f)), len (frames))
+        offset = max (0, first_sound (a) - first_sound (b))
     a = a[offset:]
     n = min (len (a), len (b))
     diff = max ((abs (x - y) for fa, fb in zip (a[:n], b[:n]) for x, y in zip (fa, fb)), default=float ("inf"))
