@@ -112,6 +112,11 @@ while read -r symbol value; do
     settings+=(--set "$symbol=$value")
 done < <(sed -n 's/^ *"\([a-z_0-9]*\)" *= *\([-0-9.]*\) *$/\1 \2/p' "$snippet")
 check "the snippet sets controls by symbol (${settings[*]})" test "${#settings[@]}" -gt 0
+hosts_page="$(dirname "$snippet")/../../docs/hosts.md"
+check "docs/hosts.md quotes the snippet as shipped" python3 -c '
+import sys
+snippet = "".join (l for l in open (sys.argv[1]) if not l.startswith ("#"))
+sys.exit (0 if "```\n" + snippet + "```\n" in open (sys.argv[2]).read() else 1)' "$snippet" "$hosts_page"
 
 # A different tone on each side, 32-bit float, a whole number of the daemon's 512-frame cycles
 # long: pw-cat 0.3.65 drops a last part-cycle of a file.
