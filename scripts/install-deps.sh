@@ -15,6 +15,7 @@ packages=(
     ardour lv2-dev sordi procps calf-plugins
     gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
     pipewire pipewire-bin libspa-0.2-modules
+    audacity
     python3 sox libebur128-dev clang-format git ccache
     python3-fonttools fonts-dseg fonts-opendin fonts-dotgothic16 fonts-misaki
     dpkg-dev lintian appstream desktop-file-utils help2man librsvg2-bin
