@@ -13,6 +13,9 @@ packages=(
     jackd2 xvfb xauth xdotool imagemagick zenity lilv-utils jalv valgrind
     xserver-xorg-core xserver-xorg-video-dummy xsettingsd x11-xserver-utils
     ardour lv2-dev sordi procps calf-plugins
+    gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+    pipewire pipewire-bin libspa-0.2-modules
+    audacity
     python3 sox libebur128-dev clang-format git ccache
     python3-fonttools fonts-dseg fonts-opendin fonts-dotgothic16 fonts-misaki
     dpkg-dev lintian appstream desktop-file-utils help2man librsvg2-bin
@@ -31,5 +34,9 @@ as_root() { if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo -E "$@"; fi; }
 export DEBIAN_FRONTEND=noninteractive
 # jackd2 asks about real-time priority; answer it up front so the install never waits.
 echo "jackd2 jackd/tweak_rt_limits boolean false" | as_root debconf-set-selections
-as_root apt-get update -qq
-as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# A fresh desktop often runs its own updates at first boot; wait for them rather than fail at once.
+lock_wait=${CALVETRA_APT_LOCK_TIMEOUT:-600}
+apt_get() { as_root apt-get -o DPkg::Lock::Timeout="$lock_wait" "$@"; }
+echo "If another package manager holds the lock (a desktop's own updates), this waits up to ${lock_wait} s for it."
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

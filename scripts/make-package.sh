@@ -93,6 +93,7 @@ install -m 644 "$work/metainfo.xml" "$root/usr/share/metainfo/$CALVETRA_APPSTREA
 install -m 644 "$work/calvetra.1.gz" "$work/calvetra-render.1.gz" "$root/usr/share/man/man1/"
 install -m 644 "$work/copyright" "$root/usr/share/doc/$package/copyright"
 install -m 644 "$work/changelog.gz" "$root/usr/share/doc/$package/changelog.gz"
+install -m 644 "$source_dir/packaging/pipewire/calvetra-widener.conf" "$root/usr/share/doc/$package/"
 install -m 644 "$vst3_presets"/*.vstpreset "$root/usr/share/vst3/presets/Ostrelind/Calvetra/"
 install -m 644 "$source_dir/presets"/*.varnokST "$root/usr/share/$package/presets/"
 install -m 644 "$work/calvetra.svg" "$root/usr/share/icons/hicolor/scalable/apps/calvetra.svg"
@@ -162,6 +163,7 @@ install -m 644 "$source_dir/README.md" "$source_dir/CHANGELOG.md" "$tree/"
 # The manuals the README links to.
 install -d "$tree/docs"
 install -m 644 "$source_dir/docs"/*.md "$source_dir/docs"/*.png "$tree/docs/"
+install -m 644 "$source_dir/packaging/pipewire/calvetra-widener.conf" "$tree/docs/"
 install -m 644 "$work/copyright" "$tree/licences/copyright"
 install -m 644 "$source_dir/Resources/fonts"/LICENSE-*.txt "$tree/licences/"
 if [[ -f /usr/share/common-licenses/GPL-3 ]]; then

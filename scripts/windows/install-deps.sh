@@ -25,5 +25,9 @@ done
 echo "Installing: ${missing[*]}"
 as_root() { if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo -E "$@"; fi; }
 export DEBIAN_FRONTEND=noninteractive
-as_root apt-get update -qq
-as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# A fresh desktop often runs its own updates at first boot; wait for them rather than fail at once.
+lock_wait=${CALVETRA_APT_LOCK_TIMEOUT:-600}
+apt_get() { as_root apt-get -o DPkg::Lock::Timeout="$lock_wait" "$@"; }
+echo "If another package manager holds the lock (a desktop's own updates), this waits up to ${lock_wait} s for it."
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

@@ -70,6 +70,7 @@ expected=(
     usr/share/man/man1/calvetra-render.1.gz
     usr/share/doc/calvetra/copyright
     usr/share/doc/calvetra/changelog.gz
+    usr/share/doc/calvetra/calvetra-widener.conf
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/calvetra.png")
@@ -149,7 +150,7 @@ tar -C "$work/unpacked" -xzf "$archive"
 tree="$work/unpacked/calvetra-$version-linux-x86_64"
 check "the archive holds one folder named after it" test -x "$tree/install.sh"
 check "install.sh is the install script of make install" cmp -s "$tree/install.sh" "$source_dir/scripts/install-user.sh"
-for item in README.md CHANGELOG.md docs/hosts.md docs/screenshot.png licences/copyright licences/GPL-3 LV2/Calvetra.lv2/manifest.ttl \
+for item in README.md CHANGELOG.md docs/hosts.md docs/screenshot.png docs/calvetra-widener.conf licences/copyright licences/GPL-3 LV2/Calvetra.lv2/manifest.ttl \
             VST3/Calvetra.vst3 Standalone/Calvetra calvetra-render; do
     check "the archive holds $item" test -e "$tree/$item"
 done

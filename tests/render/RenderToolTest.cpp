@@ -410,7 +410,7 @@ TEST (RenderTool, ListsEveryParameterWithRangeDefaultAndUnit)
     EXPECT_EQ (run.exitCode, 0);
 
     const auto lines = juce::StringArray::fromLines (run.output.trimEnd());
-    ASSERT_EQ (lines.size(), 43) << run.output;   // a heading and the 42 parameters
+    ASSERT_EQ (lines.size(), 51) << run.output;   // a heading and the 50 parameters
     EXPECT_TRUE (lines[0].startsWith ("ID")) << lines[0];
 
     const auto rowFor = [&lines] (const juce::String& id)
@@ -437,6 +437,9 @@ TEST (RenderTool, ListsEveryParameterWithRangeDefaultAndUnit)
         { "delaysamr",   "delaysamr Delay Right 0 to 250 0 ms" },
         { "filtersel",   "filtersel Filter Type 0 to 4 0 whole number" },
         { "linkd",       "linkd Link Delay 0 to 1 0 switch (0 off, 1 on)" },
+        { "bandmode",    "bandmode Band Mode 0 to 2 0 whole number" },
+        { "xover2",      "xover2 Crossover Mid 20 to 20000 1500 Hz" },
+        { "bandw4",      "bandw4 High Band Width 0 to 2 1 factor" },
     };
 
     for (const auto& c : cases)

@@ -26,7 +26,15 @@ namespace
         "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n"
         "\n";
 
-    juce::String audioPort (std::uint32_t index, bool input, bool left)
+    // The two inputs and the two outputs are each one stereo pair; hosts that build a stereo pad
+    // or bus from a plug-in (GStreamer, for one) only see the pair through these groups, and
+    // take four ungrouped ports for four mono ones.
+    juce::String groupUri (const BundleInfo& info, bool input)
+    {
+        return info.pluginUri + (input ? ":StereoIn" : ":StereoOut");
+    }
+
+    juce::String audioPort (const BundleInfo& info, std::uint32_t index, bool input, bool left)
     {
         const auto n = juce::String (left ? 1 : 2);
         juce::String ttl;
@@ -34,7 +42,18 @@ namespace
             << "\t\tlv2:index " << (int) index << " ;\n"
             << "\t\tlv2:symbol \"audio_" << (input ? "in_" : "out_") << n << "\" ;\n"
             << "\t\tlv2:name \"" << (left ? "Left " : "Right ") << (input ? "In" : "Out") << "\" ;\n"
+            << "\t\tpg:group <" << groupUri (info, input) << "> ;\n"
             << "\t\tlv2:designation pg:" << (left ? "left" : "right") << "\n";
+        return ttl;
+    }
+
+    juce::String stereoGroup (const BundleInfo& info, bool input)
+    {
+        juce::String ttl;
+        ttl << "<" << groupUri (info, input) << ">\n"
+            << "\ta pg:StereoGroup , pg:" << (input ? "InputGroup" : "OutputGroup") << " ;\n"
+            << "\tlv2:symbol \"" << (input ? "stereo_in" : "stereo_out") << "\" ;\n"
+            << "\trdfs:label \"Stereo " << (input ? "In" : "Out") << "\" .\n\n";
         return ttl;
     }
 
@@ -115,7 +134,9 @@ namespace BundleTurtle
         const auto version = juce::StringArray::fromTokens (info.version, ".", "");
 
         juce::String ttl (prefixes);
-        ttl << "<" << info.pluginUri << ">\n"
+        ttl << stereoGroup (info, true)
+            << stereoGroup (info, false)
+            << "<" << info.pluginUri << ">\n"
             << "\ta lv2:Plugin , lv2:SpatialPlugin , doap:Project ;\n"
             << "\tdoap:name " << quoted (info.name) << " ;\n"
             << "\tdoap:license <http://usefulinc.com/doap/licenses/gpl> ;\n"
@@ -141,11 +162,13 @@ namespace BundleTurtle
             << "\tlv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options , bufs:boundedBlockLength ;\n"
             << "\topts:supportedOption bufs:maxBlockLength , bufs:nominalBlockLength ;\n"
             << "\tlv2:extensionData state:interface ;\n"
+            << "\tpg:mainInput <" << groupUri (info, true) << "> ;\n"
+            << "\tpg:mainOutput <" << groupUri (info, false) << "> ;\n"
             << "\tlv2:port [\n"
-            << audioPort (Lv2PortLayout::audioInLeft, true, true) << "\t] , [\n"
-            << audioPort (Lv2PortLayout::audioInRight, true, false) << "\t] , [\n"
-            << audioPort (Lv2PortLayout::audioOutLeft, false, true) << "\t] , [\n"
-            << audioPort (Lv2PortLayout::audioOutRight, false, false);
+            << audioPort (info, Lv2PortLayout::audioInLeft, true, true) << "\t] , [\n"
+            << audioPort (info, Lv2PortLayout::audioInRight, true, false) << "\t] , [\n"
+            << audioPort (info, Lv2PortLayout::audioOutLeft, false, true) << "\t] , [\n"
+            << audioPort (info, Lv2PortLayout::audioOutRight, false, false);
 
         for (const auto& port : controls)
             ttl << "\t] , [\n"
