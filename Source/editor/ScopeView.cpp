@@ -60,15 +60,13 @@ juce::PopupMenu Varnoktemp24AudioProcessorEditor::makeScopeViewMenu()
     const auto currentMode = mode != nullptr ? (int) mode->convertFrom0to1 (mode->getValue()) : 0;
 
     ScopeViewMenu::Actions actions;
-    actions.showView = [safe = juce::Component::SafePointer<Varnoktemp24AudioProcessorEditor> (this)] (View view)
-    {
+    actions.showView = [safe = juce::Component::SafePointer<Varnoktemp24AudioProcessorEditor> (this)] (View view) {
         if (safe != nullptr)
             safe->showScopeView (view);
     };
 
     // The processor outlives every editor and so every menu an editor opened.
-    actions.setBandMode = [mode] (int value)
-    {
+    actions.setBandMode = [mode] (int value) {
         if (mode == nullptr)
             return;
 

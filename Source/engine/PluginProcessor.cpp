@@ -124,7 +124,12 @@ int Varnoktemp24AudioProcessor::currentLatency() const noexcept
     return StereoChain::latencyOf (getSaturationQuality(), reportedBandMode.load(), latencyRate.load());
 }
 
-void Varnoktemp24AudioProcessor::timerCallback()
+int Varnoktemp24AudioProcessor::latencyOfRequestedSettings() const noexcept
+{
+    return StereoChain::latencyOf (getSaturationQuality(), requestedBandMode(), latencyRate.load());
+}
+
+void Varnoktemp24AudioProcessor::followBandModeLatency()
 {
     const auto mode = requestedBandMode();
 
@@ -133,6 +138,11 @@ void Varnoktemp24AudioProcessor::timerCallback()
         reportedBandMode.store (mode);
         setLatencySamples (currentLatency());
     }
+}
+
+void Varnoktemp24AudioProcessor::timerCallback()
+{
+    followBandModeLatency();
 }
 
 void Varnoktemp24AudioProcessor::updateParameters()
@@ -232,7 +242,11 @@ void Varnoktemp24AudioProcessor::setStateInformation (const void* data, int size
     juce::ValueTree loaded;
 
     if (restoreParameterState (apvts, data, sizeInBytes, &loaded))
+    {
+        // A host that restores a session asks for the latency right after: it is there at once.
+        reportedBandMode.store (requestedBandMode());
         setSaturationQuality (SaturationQualityState::read (loaded));
+    }
 }
 
 void Varnoktemp24AudioProcessor::setSaturationQuality (SaturationQuality quality)

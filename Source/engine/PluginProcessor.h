@@ -58,6 +58,15 @@ public:
     void setSaturationQuality (SaturationQuality);
     SaturationQuality getSaturationQuality() const noexcept { return saturationQuality.load(); }
 
+    /** The delay the chain adds with this instance's quality and the band mode last reported to
+        the host, in samples. Any thread, without waiting: a format whose latency is a port the
+        plug-in writes reads it here. */
+    int currentLatency() const noexcept;
+
+    /** The same for the band mode the parameter asks for right now, which the host hears of
+        a moment later; any thread. */
+    int latencyOfRequestedSettings() const noexcept;
+
     juce::ApplicationProperties properties;
     juce::AudioProcessorValueTreeState apvts;
 
@@ -82,8 +91,9 @@ private:
     /** The band mode the parameter asks for, read straight from its raw value. */
     BandMode requestedBandMode() const noexcept;
 
-    /** The delay the chain adds with this instance's quality and the band mode asked for. */
-    int currentLatency() const noexcept;
+    /** Message thread: reports the latency of the band mode the parameter now asks for, if it
+        is not the one reported. */
+    void followBandModeLatency();
 
     /** Message thread: a band mode changed by the host or the window reaches the latency the
         host compensates here, since reporting it from the audio thread could wait on the

@@ -10,5 +10,6 @@ void Varnoktemp24AudioProcessor::loadPresetFile (const juce::File& file)
     if (! PresetStore::loadPreset (apvts, file))
         return;
 
+    followBandModeLatency();
     presetFile = file;
 }

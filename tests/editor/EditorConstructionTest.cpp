@@ -240,17 +240,25 @@ TEST_F (EditorTest, TheControlTableCoversEveryChildAndParameterOnce)
     }
 
     for (auto* child : e.getChildren())
-        EXPECT_TRUE (child == &e.scope || inTable.count (child) == 1
+        EXPECT_TRUE (child == &e.scope || child == &e.frequencyView || inTable.count (child) == 1
                      || dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
             << "a child outside the table";
 
-    // Forty parameters have a control; the scheme is stepped from the colour knob and the
-    // high-pass Q has no control.
+    // Forty parameters have a control; the scheme is stepped from the colour knob, the
+    // high-pass Q has no control, and the band section is set in the frequency view and the
+    // scope area's menu.
     EXPECT_EQ (boundIDs.size(), (size_t) 40);
+
+    const auto isBandParameter = [] (const juce::String& id) {
+        return std::find_if (std::begin (ParamID::bandSection), std::end (ParamID::bandSection),
+                             [&id] (const char* bandID) { return id == bandID; })
+               != std::end (ParamID::bandSection);
+    };
 
     for (auto* parameter : processor->getParameters())
         if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
             EXPECT_EQ (boundIDs.count (withID->paramID) == 0,
-                       withID->paramID == ParamID::scheme || withID->paramID == ParamID::hpfilq)
+                       withID->paramID == ParamID::scheme || withID->paramID == ParamID::hpfilq
+                           || isBandParameter (withID->paramID))
                 << withID->paramID;
 }

@@ -113,8 +113,7 @@ TEST (BandSectionState, OffWritesTheBytesOfTheBuildBeforeIt)
     const Case cases[] {
         { "defaults", [] (auto&) {}, 1684, 7024621244797216266ull, 1696, 14528105121182181232ull },
         { "width, filter, delay and quality moved",
-          [] (auto& p)
-          {
+          [] (auto& p) {
               test::setParameter (p, ParamID::width, 0.5f);
               test::setParameter (p, ParamID::filtersel, 2.0f);
               test::setParameter (p, ParamID::delaysam, 12.5f);
@@ -223,8 +222,7 @@ TEST (BandSectionState, TheHostHearsTheLatencyOfTheModeAskedFor)
     test::prepare (p, rate, 512);
     EXPECT_EQ (p.getLatencySamples(), 0);
 
-    const auto waitForLatency = [&p] (int expected)
-    {
+    const auto waitForLatency = [&p] (int expected) {
         for (int i = 0; i < 50 && p.getLatencySamples() != expected; ++i)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 

@@ -134,6 +134,8 @@ namespace
 
     // The hosted instance after the host preset: prepared as a host would, then the renderer's
     // pre-roll of silence (whole blocks covering a second), then the signal in blocks.
+    // The host's output with the latency it reports taken out, as the renderer takes it out:
+    // the signal, then as many frames of silence as the latency, and the first that many dropped.
     juce::AudioBuffer<float> renderedByHost (juce::AudioPluginInstance& instance)
     {
         instance.prepareToPlay (rate, blockSize);
@@ -146,16 +148,28 @@ namespace
             instance.processBlock (silence, midi);
         }
 
-        auto signal = fixedSignal();
+        const auto latency = juce::jmax (0, instance.getLatencySamples());
+        const auto signal = fixedSignal();
+        juce::AudioBuffer<float> padded (2, numFrames + latency);
+        padded.clear();
 
-        for (int start = 0; start < numFrames; start += blockSize)
+        for (int ch = 0; ch < 2; ++ch)
+            padded.copyFrom (ch, 0, signal, ch, 0, numFrames);
+
+        for (int start = 0; start < padded.getNumSamples(); start += blockSize)
         {
-            juce::AudioBuffer<float> block (signal.getArrayOfWritePointers(), 2, start, juce::jmin (blockSize, numFrames - start));
+            juce::AudioBuffer<float> block (padded.getArrayOfWritePointers(), 2, start, juce::jmin (blockSize, padded.getNumSamples() - start));
             instance.processBlock (block, midi);
         }
 
         instance.releaseResources();
-        return signal;
+
+        juce::AudioBuffer<float> output (2, numFrames);
+
+        for (int ch = 0; ch < 2; ++ch)
+            output.copyFrom (ch, 0, padded, ch, latency, numFrames);
+
+        return output;
     }
 
     void expectSameSamples (const juce::AudioBuffer<float>& host, const juce::AudioBuffer<float>& tool)

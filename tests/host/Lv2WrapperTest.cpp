@@ -231,7 +231,7 @@ namespace
         void SetUp() override
         {
             ASSERT_NE (library.descriptor, nullptr) << "no lv2_descriptor in the bundle's library";
-            ASSERT_EQ (ports.count, 48u) << "4 audio ports, 42 controls, latency and enabled";
+            ASSERT_EQ (ports.count, 56u) << "4 audio ports, 42 controls, latency and enabled, the 8 of the band section";
         }
 
         StoredState store (Instance& instance)
@@ -449,7 +449,7 @@ TEST_F (Lv2Wrapper, WindowOpensAndClosesAgainAndAgainWhileAudioRuns)
 
         if (round == 0)
         {
-            EXPECT_EQ (host.written.size(), (size_t) 41) << "every value but the one the host reported";
+            EXPECT_EQ (host.written.size(), (size_t) 49) << "every value but the one the host reported";
             EXPECT_EQ (host.written.count (ports.index.at ("width")), 0u);
             EXPECT_FLOAT_EQ (host.written[ports.index.at ("output")], 1.0f);
         }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the LV2 plug-in in the console jalv on a private dummy JACK server, a few seconds with
 # Width set on the command line by its port symbol; jalv lists its controls and is stopped the
-# way a user does (Ctrl+C): the plug-in must load with all 42 controls under their symbols, each
+# way a user does (Ctrl+C): the plug-in must load with all 50 controls under their symbols, each
 # at its value (Width as set, the rest at their defaults), and let jalv exit cleanly.
 # Usage: jalv-host.sh ARTEFACTS_DIR WORK_DIR
 set -uo pipefail
@@ -43,7 +43,7 @@ waitFor() {
     return 1
 }
 # The controls command lists each control as "symbol = value".
-listedAllControls() { [[ $(grep -cE '^(> )?[a-z]+ = ' "$work/jalv.log") -ge 42 ]]; }
+listedAllControls() { [[ $(grep -cE '^(> )?[a-z][a-z0-9]* = ' "$work/jalv.log") -ge 50 ]]; }
 
 waitFor grep -q '^Block length' "$work/jalv.log"
 sleep 2
@@ -66,8 +66,8 @@ check "jalv exited cleanly (exit $code)" test "$code" -eq 0
 check "jalv loaded Calvetra" grep -q "Calvetra" "$work/jalv.log"
 value() { sed -n "s/^\(> \)\?$1 = \([-0-9.]*\).*/\2/p" "$work/jalv.log" | tail -n 1; }
 check "jalv holds Width at 0 as set (read $(value width))" test "$(value width)" = "0.000000"
-controls=$(grep -oE '^(> )?[a-z]+ = ' "$work/jalv.log" | sed 's/^> //' | sort -u | wc -l)
-check "jalv lists all 42 controls by their symbols ($controls)" test "$controls" -eq 42
+controls=$(grep -oE '^(> )?[a-z][a-z0-9]* = ' "$work/jalv.log" | sed 's/^> //' | sort -u | wc -l)
+check "jalv lists all 50 controls by their symbols ($controls)" test "$controls" -eq 50
 # Every other control at the default the bundle declares for it: jalv shows the real values.
 while read -r symbol default; do
     [[ $symbol == width ]] && continue

@@ -39,7 +39,7 @@ check "the manifest exports at least one preset" grep -q 'a pset:Preset' "$bundl
 check "every exported preset has a name" eval '! grep -A3 "a pset:Preset" "$bundle/manifest.ttl" | grep -q "rdfs:label \"\""'
 # Hosts that only know control ports take a preset's values from its port list.
 for file in "$bundle"/preset-*.ttl; do
-    check "$(basename "$file") sets all 42 control ports" test "$(grep -c 'lv2:symbol "' "$file")" -eq 42
+    check "$(basename "$file") sets all 50 control ports" test "$(grep -c 'lv2:symbol "' "$file")" -eq 50
 done
 
 export LV2_PATH="$HOME/.lv2"

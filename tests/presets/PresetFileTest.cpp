@@ -1,6 +1,7 @@
 #include "helpers/UniqueTempFolder.h"
 #include "helpers/AudioHelpers.h"
 #include "engine/PluginProcessor.h"
+#include "engine/parameters/ParameterIDs.h"
 #include "engine/state/StateBlockValidator.h"
 #include "presets/PresetStore.h"
 
@@ -74,7 +75,8 @@ TEST (PresetFile, LayoutIsDeclarationEmptyLineAndCrLfLines)
     juce::StringArray lines;
     lines.addTokens (text, "\r\n", {});
     lines.removeEmptyStrings();
-    EXPECT_EQ (lines.size(), 3 + processor.getParameters().size()) << "declaration, two root tags, one line per parameter";
+    // The band section, untouched, is left out as in every preset written before it existed.
+    EXPECT_EQ (lines.size(), 3 + ParamID::numBeforeBandSection) << "declaration, two root tags, one line per parameter";
 }
 
 TEST (PresetFile, RoundTripRestoresEveryParameterAndSetsThePresetFile)

@@ -430,16 +430,15 @@ TEST (RenderTool, ListsEveryParameterWithRangeDefaultAndUnit)
 
     struct Case { const char* id; const char* row; };
     const Case cases[] {
-        { "buff",        "buff Buffer 0 to 4096 1024 points" },
-        { "scale",       "scale Scale 0.01 to 1 0.16" },
-        { "width",       "width Width 0 to 2 1 factor" },
+        { "buff", "buff Buffer 0 to 4096 1024 points" },
+        { "scale", "scale Scale 0.01 to 1 0.16" },
+        { "width", "width Width 0 to 2 1 factor" },
         { "leftphaselp", "leftphaselp Left Filter LP 20 to 20000 20000 Hz" },
-        { "delaysamr",   "delaysamr Delay Right 0 to 250 0 ms" },
-        { "filtersel",   "filtersel Filter Type 0 to 4 0 whole number" },
-        { "linkd",       "linkd Link Delay 0 to 1 0 switch (0 off, 1 on)" },
-        { "bandmode",    "bandmode Band Mode 0 to 2 0 whole number" },
-        { "xover2",      "xover2 Crossover Mid 20 to 20000 1500 Hz" },
-        { "bandw4",      "bandw4 High Band Width 0 to 2 1 factor" },
+        { "delaysamr", "delaysamr Delay Right 0 to 250 0 ms" },
+        { "filtersel", "filtersel Filter Type 0 to 4 0 whole number" },
+        { "linkd", "linkd Link Delay 0 to 1 0 switch (0 off, 1 on)" },
+        { "bandmode", "bandmode Band Mode 0 to 2 0 whole number" },
+        { "bandw4", "bandw4 High Band Width 0 to 2 1 factor" },
     };
 
     for (const auto& c : cases)

@@ -13,7 +13,7 @@ namespace
         double atMost;
     };
 
-    const Goal externalGoals[] { { "defaults", 0.25 }, { "every stage", 0.75 }, { "every stage, saturation 4x", 1.0 }, { "every stage, saturation 8x", 2.0 } };
+    const Goal externalGoals[] { { "defaults", 0.25 }, { "every stage", 0.75 }, { "every stage, saturation 4x", 1.0 }, { "every stage, saturation 8x", 2.0 }, { "bands, zero latency", 0.5 }, { "bands, linear phase", 1.5 } };
 
     double cpuNs (const benchmark::BenchmarkReporter::Run& run)
     {

@@ -27,6 +27,8 @@ namespace
         { "every stage, saturation 2x", BenchSettings::everyStage, 2 },
         { "every stage, saturation 4x", BenchSettings::everyStage, 4 },
         { "every stage, saturation 8x", BenchSettings::everyStage, 8 },
+        { "bands, zero latency", BenchSettings::bandsZeroLatency },
+        { "bands, linear phase", BenchSettings::bandsLinearPhase },
     };
 
     // The same plug-in may be named twice, or be another copy of ours: benchmark names must differ.

@@ -29,4 +29,19 @@ namespace BenchSettings
     };
 
     inline const std::vector<Setting> processingOff { { ParamID::dspbutton, 1.0f } };
+
+    // Width by frequency, all else at the defaults: mono bass and a wider top, four bands working.
+    inline const std::vector<Setting> bandsZeroLatency {
+        { ParamID::bandmode, 1.0f },
+        { ParamID::bandw1, 0.0f },
+        { ParamID::bandw3, 1.2f },
+        { ParamID::bandw4, 1.4f },
+    };
+
+    inline const std::vector<Setting> bandsLinearPhase {
+        { ParamID::bandmode, 2.0f },
+        { ParamID::bandw1, 0.0f },
+        { ParamID::bandw3, 1.2f },
+        { ParamID::bandw4, 1.4f },
+    };
 }

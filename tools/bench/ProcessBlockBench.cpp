@@ -76,6 +76,8 @@ namespace
     void defaults (benchmark::State& state)      { processBlocks (state, {}); }
     void allStages (benchmark::State& state)     { processBlocks (state, everyStage); }
     void dspButtonOff (benchmark::State& state)  { processBlocks (state, processingOff); }
+    void bandsZeroLatency (benchmark::State& state) { processBlocks (state, BenchSettings::bandsZeroLatency); }
+    void bandsLinearPhase (benchmark::State& state) { processBlocks (state, BenchSettings::bandsLinearPhase); }
 
     // Every stage has a curve on both the mid and the side, so these time both oversamplers.
     void allStagesAt (benchmark::State& state, SaturationQuality quality) { processBlocks (state, everyStage, quality); }
@@ -198,6 +200,8 @@ namespace
 BENCHMARK (defaults)->Name ("processBlock/512 stereo @ 48 kHz/defaults");
 BENCHMARK (allStages)->Name ("processBlock/512 stereo @ 48 kHz/every stage");
 BENCHMARK (dspButtonOff)->Name ("processBlock/512 stereo @ 48 kHz/processing off");
+BENCHMARK (bandsZeroLatency)->Name ("processBlock/512 stereo @ 48 kHz/bands, zero latency");
+BENCHMARK (bandsLinearPhase)->Name ("processBlock/512 stereo @ 48 kHz/bands, linear phase");
 BENCHMARK_CAPTURE (allStagesAt, 2x, SaturationQuality::twice)->Name ("processBlock/512 stereo @ 48 kHz/every stage, saturation 2x");
 BENCHMARK_CAPTURE (allStagesAt, 4x, SaturationQuality::fourTimes)->Name ("processBlock/512 stereo @ 48 kHz/every stage, saturation 4x");
 BENCHMARK_CAPTURE (allStagesAt, 8x, SaturationQuality::eightTimes)->Name ("processBlock/512 stereo @ 48 kHz/every stage, saturation 8x");

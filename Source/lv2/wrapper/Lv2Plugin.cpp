@@ -1,5 +1,6 @@
 #include "lv2/wrapper/Lv2Plugin.h"
 
+#include "engine/PluginProcessor.h"
 #include "lv2/Lv2PortLayout.h"
 #include "lv2/wrapper/Lv2Features.h"
 
@@ -72,6 +73,7 @@ Lv2Plugin::Lv2Plugin (double rate, const LV2_Feature* const* features)
         lastControlValues.push_back (Lv2PortLayout::portValueOf (*p));
 
     processor->addListener (this);
+    ownProcessor = dynamic_cast<const Varnoktemp24AudioProcessor*> (processor.get());
     prepare();
 }
 
@@ -165,8 +167,11 @@ void Lv2Plugin::run (uint32_t numSamples)
         done += (uint32_t) chunk;
     }
 
+    // The port is ours to write: the latency of what the ports ask for now, without waiting
+    // for the processor to tell hosts of other formats a moment later.
     if (latency != nullptr)
-        *latency = (float) latencySamples.load (std::memory_order_relaxed);
+        *latency = (float) (ownProcessor != nullptr ? ownProcessor->latencyOfRequestedSettings()
+                                                    : latencySamples.load (std::memory_order_relaxed));
 }
 
 void Lv2Plugin::processChunk (int start, int numSamples)

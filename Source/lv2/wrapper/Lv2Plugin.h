@@ -8,6 +8,8 @@
 
 #include "lv2/wrapper/Lv2MessageLoop.h"
 
+class Varnoktemp24AudioProcessor;
+
 #include <atomic>
 #include <vector>
 
@@ -40,7 +42,7 @@ public:
     static juce::String stateStringUri();
 
 private:
-    // The latency is set off the audio thread; run() reads the copy kept here.
+    // Another processor's latency is set off the audio thread; run() reads the copy kept here.
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override;
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
 
@@ -64,6 +66,9 @@ private:
     std::vector<float> lastControlValues;
     float* latency = nullptr;
     std::atomic<int> latencySamples { 0 };
+
+    // Ours: its latency follows the band mode the ports ask for at once, read without waiting.
+    const Varnoktemp24AudioProcessor* ownProcessor = nullptr;
     const float* enabled = nullptr;
 
     juce::AudioBuffer<float> buffer;
