@@ -390,7 +390,12 @@ namespace PresetParser
             if (*p == '+' || *p == '-')
                 ++p;
 
-            if (digits() == 0)
+            while (*p == '0' && p[1] >= '0' && p[1] <= '9')
+                ++p;
+
+            // The framework's reader gathers the exponent in an int, which more digits than a
+            // float's range needs would overflow; no float is that large or that small anyway.
+            if (const auto exponentDigits = digits(); exponentDigits == 0 || exponentDigits > 4)
                 return {};
         }
 

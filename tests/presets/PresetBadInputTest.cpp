@@ -144,6 +144,7 @@ TEST (PresetBadInput, NumbersAreDecimalOnly)
         { "1e", false, 0 },         { "e5", false, 0 },        { "1.5x", false, 0 },
         { "--1", false, 0 },        { ".", false, 0 },         { "1e39", false, 0 },
         { "1,5", false, 0 },        { "1_000", false, 0 },
+        { "1e0003", true, 1000.0 }, { "0.16e9964237213", false, 0 }, { "1e-99999", false, 0 },
     };
 
     for (const auto& c : cases)
