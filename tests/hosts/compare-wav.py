@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Compares two 32-bit float WAV files sample by sample.
 
-Usage: compare-wav.py A.wav B.wav [--align]
+Usage: compare-wav.py A.wav B.wav [--align] [--blocks N]
 Prints "frames A B max-difference D offset N". With --align, the silence A has before
 its first sound beyond the silence B has (a recorder started before the player) is skipped
 before comparing, and the number skipped is the offset; without it both start at their first
-frame.
+frame. With --blocks N it also prints "blocks M of K": how many of B's K blocks of N frames
+A holds exactly (within 1e-6), in order, where a recorder that missed or repeated a cycle of a
+loaded audio server has shifted the rest by whole blocks.
 """
 import struct
 import sys
@@ -40,7 +42,21 @@ def main():
     a = a[offset:]
     n = min (len (a), len (b))
     diff = max ((abs (x - y) for fa, fb in zip (a[:n], b[:n]) for x, y in zip (fa, fb)), default=float ("inf"))
-    print ("frames %d %d max-difference %.3g offset %d" % (len (a), len (b), diff, offset))
+    report = "frames %d %d max-difference %.3g offset %d" % (len (a), len (b), diff, offset)
+    if "--blocks" in sys.argv[3:]:
+        size = int (sys.argv[sys.argv.index ("--blocks") + 1])
+        same = lambda p, k: p >= 0 and p + size <= len (a) and all (
+            abs (x - y) <= 1e-6 for fa, fb in zip (a[p:p + size], b[k * size:(k + 1) * size]) for x, y in zip (fa, fb))
+        blocks, matched, p = len (b) // size, 0, 0
+        for k in range (blocks):
+            found = next ((q for q in [p] + [p + d * size for d in (1, -1, 2, -2, 3, -3, 4)] if same (q, k)), None)
+            if found is not None:
+                matched += 1
+                p = found + size
+            else:
+                p += size
+        report += " blocks %d of %d" % (matched, blocks)
+    print (report)
 
 
 if __name__ == "__main__":
