@@ -131,7 +131,8 @@ Varnoktemp24AudioProcessorEditor::RefreshResult Varnoktemp24AudioProcessorEditor
     // The view's line follows the pointer and the figures under it, and gives way to the
     // readout once more when the pointer leaves.
     const auto viewHovered = frequencyView.isVisible() && frequencyView.isMouseOverOrDragging (false);
-    const auto viewLine = viewHovered || std::exchange (frequencyViewHovered, viewHovered);
+    const auto wasHovered = std::exchange (frequencyViewHovered, viewHovered);
+    const auto viewLine = viewHovered || wasHovered;
 
     result.statusLine = (controlsMoved || readoutMoved || viewLine) && refreshStatusLine();
     return result;

@@ -76,6 +76,15 @@ TEST_F (EditorTest, RightClickOnTheSaturationKnobsOpensTheQualityMenu)
         { e.leftphaseSlider, "left filter (not a saturation control)", false },
     };
 
+    // The menu is drawn inside the window; a dismissed one goes a message later, and until it
+    // has gone it would take the next press in its place (on a loaded machine, more than 20 ms).
+    const auto childrenWithoutMenu = e.getNumChildComponents();
+    const auto waitForMenuToGo = [&]
+    {
+        for (int i = 0; i < 100 && e.getNumChildComponents() > childrenWithoutMenu; ++i)
+            runMessageLoop (20);
+    };
+
     for (const auto& c : cases)
     {
         ASSERT_TRUE (c.control.isShowing()) << c.name;
@@ -88,6 +97,7 @@ TEST_F (EditorTest, RightClickOnTheSaturationKnobsOpensTheQualityMenu)
         EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), c.opensMenu) << c.name;
         EXPECT_EQ (dynamic_cast<juce::Slider&> (c.control).getValue(), valueBefore) << c.name << ": a click must not move the knob";
         runMessageLoop (20);
+        waitForMenuToGo();
     }
 
     // A left click on a saturation knob opens nothing.
