@@ -1,5 +1,6 @@
 #include "engine/dsp/BandWidthSection.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -134,14 +135,14 @@ void BandWidthSection::processSlice (float* mid, float* side, int numSamples) no
 {
     beginSlice();
 
-    if (active != BandMode::off)
+    if (active == BandMode::zeroLatency)
+    {
+        processZeroLatency (mid, side, numSamples);
+    }
+    else if (active != BandMode::off)
     {
         float* bands[] { bandBuffers[0], bandBuffers[1], bandBuffers[2], bandBuffers[3] };
-
-        if (active == BandMode::zeroLatency)
-            splitter.process (mid, side, sideAll, bands, numSamples);
-        else
-            linearPhase.process (mid, side, sideAll, bands, numSamples);
+        linearPhase.process (mid, side, sideAll, bands, numSamples);
 
         const auto steadyAtUnity = [this] {
             for (auto& w : widths)
@@ -176,6 +177,27 @@ void BandWidthSection::processSlice (float* mid, float* side, int numSamples) no
 
     applyFade (mid, side, numSamples);
     silenceIfOverflowed (mid, side, numSamples);
+}
+
+void BandWidthSection::processZeroLatency (float* mid, float* side, int numSamples) noexcept
+{
+    const auto gliding = std::any_of (widths.begin(), widths.end(), [] (const auto& w) { return w.isSmoothing(); });
+
+    if (! gliding)
+    {
+        splitter.process (mid, side, { widths[0].getTargetValue(), widths[1].getTargetValue(),
+                                       widths[2].getTargetValue(), widths[3].getTargetValue() }, numSamples);
+        return;
+    }
+
+    // The band buffers are free in this mode: they carry the widths' glides instead.
+    const float* ramps[] { bandBuffers[0], bandBuffers[1], bandBuffers[2], bandBuffers[3] };
+
+    for (size_t b = 0; b < widths.size(); ++b)
+        for (int i = 0; i < numSamples; ++i)
+            bandBuffers[b][i] = widths[b].getNextValue();
+
+    splitter.process (mid, side, ramps, numSamples);
 }
 
 void BandWidthSection::silenceIfOverflowed (float* mid, float* side, int numSamples) noexcept
