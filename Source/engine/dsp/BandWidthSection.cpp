@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -12,6 +14,22 @@ namespace
     float finiteOr (float value, float fallback) noexcept
     {
         return std::isfinite (value) ? value : fallback;
+    }
+
+    // Tested on the bits (an exponent of all ones carries into the top bit), which the compiler
+    // can vectorise, unlike a sum in a chain of dependent additions.
+    bool allFinite (const float* x, int numSamples) noexcept
+    {
+        uint32_t carries = 0;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            uint32_t bits;
+            std::memcpy (&bits, x + i, sizeof (bits));
+            carries |= (bits & 0x7f800000u) + 0x00800000u;
+        }
+
+        return (carries & 0x80000000u) == 0;
     }
 }
 
@@ -204,12 +222,7 @@ void BandWidthSection::silenceIfOverflowed (float* mid, float* side, int numSamp
 {
     // The input is finite, but near the top of the float range a width of two can overflow; an
     // infinity left in the filters' memory would stay there for good.
-    double energy = 0.0;
-
-    for (int i = 0; i < numSamples; ++i)
-        energy += (double) mid[i] * (double) mid[i] + (double) side[i] * (double) side[i];
-
-    if (std::isfinite (energy))
+    if (allFinite (mid, numSamples) && allFinite (side, numSamples))
         return;
 
     reset();
