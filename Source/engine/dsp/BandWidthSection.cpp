@@ -1,6 +1,9 @@
 #include "engine/dsp/BandWidthSection.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -11,6 +14,22 @@ namespace
     float finiteOr (float value, float fallback) noexcept
     {
         return std::isfinite (value) ? value : fallback;
+    }
+
+    // Tested on the bits (an exponent of all ones carries into the top bit), which the compiler
+    // can vectorise, unlike a sum in a chain of dependent additions.
+    bool allFinite (const float* x, int numSamples) noexcept
+    {
+        uint32_t carries = 0;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            uint32_t bits;
+            std::memcpy (&bits, x + i, sizeof (bits));
+            carries |= (bits & 0x7f800000u) + 0x00800000u;
+        }
+
+        return (carries & 0x80000000u) == 0;
     }
 }
 
@@ -134,14 +153,14 @@ void BandWidthSection::processSlice (float* mid, float* side, int numSamples) no
 {
     beginSlice();
 
-    if (active != BandMode::off)
+    if (active == BandMode::zeroLatency)
+    {
+        processZeroLatency (mid, side, numSamples);
+    }
+    else if (active != BandMode::off)
     {
         float* bands[] { bandBuffers[0], bandBuffers[1], bandBuffers[2], bandBuffers[3] };
-
-        if (active == BandMode::zeroLatency)
-            splitter.process (mid, side, sideAll, bands, numSamples);
-        else
-            linearPhase.process (mid, side, sideAll, bands, numSamples);
+        linearPhase.process (mid, side, sideAll, bands, numSamples);
 
         const auto steadyAtUnity = [this] {
             for (auto& w : widths)
@@ -178,16 +197,32 @@ void BandWidthSection::processSlice (float* mid, float* side, int numSamples) no
     silenceIfOverflowed (mid, side, numSamples);
 }
 
+void BandWidthSection::processZeroLatency (float* mid, float* side, int numSamples) noexcept
+{
+    const auto gliding = std::any_of (widths.begin(), widths.end(), [] (const auto& w) { return w.isSmoothing(); });
+
+    if (! gliding)
+    {
+        splitter.process (mid, side, { widths[0].getTargetValue(), widths[1].getTargetValue(),
+                                       widths[2].getTargetValue(), widths[3].getTargetValue() }, numSamples);
+        return;
+    }
+
+    // The band buffers are free in this mode: they carry the widths' glides instead.
+    const float* ramps[] { bandBuffers[0], bandBuffers[1], bandBuffers[2], bandBuffers[3] };
+
+    for (size_t b = 0; b < widths.size(); ++b)
+        for (int i = 0; i < numSamples; ++i)
+            bandBuffers[b][i] = widths[b].getNextValue();
+
+    splitter.process (mid, side, ramps, numSamples);
+}
+
 void BandWidthSection::silenceIfOverflowed (float* mid, float* side, int numSamples) noexcept
 {
     // The input is finite, but near the top of the float range a width of two can overflow; an
     // infinity left in the filters' memory would stay there for good.
-    double energy = 0.0;
-
-    for (int i = 0; i < numSamples; ++i)
-        energy += (double) mid[i] * (double) mid[i] + (double) side[i] * (double) side[i];
-
-    if (std::isfinite (energy))
+    if (allFinite (mid, numSamples) && allFinite (side, numSamples))
         return;
 
     reset();

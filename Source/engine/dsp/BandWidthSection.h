@@ -22,8 +22,9 @@ struct BandSettings
 /** Width by frequency: scales the side signal in four bands and passes the mid through the
     same phase, so left + right never depends on the widths.
 
-    side out = all-passed (or delayed) side + sum over bands of (width - 1) * band, so with every
-    width at one the side is exactly the mid's path. Widths glide per sample; crossovers glide
+    Zero latency: side out = sum over bands of width * band, the bands adding up to the mid's
+    all-pass. Linear phase: side out = delayed side + sum over bands of (width - 1) * band. So
+    with every width at one the side takes the mid's path. Widths glide per sample; crossovers glide
     per sample (zero latency) or cross-fade to new kernels (linear phase). A change of mode fades
     the output out, switches with the new path's history cleared, and fades back in.
 
@@ -73,6 +74,7 @@ private:
     };
 
     void processSlice (float* mid, float* side, int numSamples) noexcept;
+    void processZeroLatency (float* mid, float* side, int numSamples) noexcept;
     void beginSlice() noexcept;
     void applyFade (float* mid, float* side, int numSamples) noexcept;
     void silenceIfOverflowed (float* mid, float* side, int numSamples) noexcept;
