@@ -119,8 +119,11 @@ Varnoktemp24AudioProcessorEditor::RefreshResult Varnoktemp24AudioProcessorEditor
         }
     }
 
-    // Hidden, the view keeps its feed closed and costs nothing.
-    if (frequencyView.isVisible())
+    // Hidden, the view keeps its feed closed and costs nothing. Its figures are averaged over
+    // 300 ms, so every other tick shows all they have to show, at half the painting; under the
+    // pointer it follows every tick, so a drag never lags.
+    if (frequencyView.isVisible()
+        && ((++frequencyViewTicks & 1) == 0 || frequencyView.isMouseOverOrDragging (false)))
         result.frequencyView = frequencyView.refresh();
 
     followColourKnob();

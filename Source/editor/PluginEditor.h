@@ -191,6 +191,7 @@ private:
 
     ScopeViewSetting::View scopeView = ScopeViewSetting::View::vectorScope;
     bool frequencyViewHovered = false;
+    juce::uint32 frequencyViewTicks = 0;
     bool stereoReadoutShown = true;
     std::optional<ShownHint> readoutHint;
     juce::uint32 readoutReadAtMs = 0;
