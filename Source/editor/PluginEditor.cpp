@@ -143,6 +143,7 @@ Varnoktemp24AudioProcessorEditor::Varnoktemp24AudioProcessorEditor (Varnoktemp24
     addAndMakeVisible (scope);
     addChildComponent (frequencyView);
     frequencyView.addMouseListener (this, false);
+    frequencyView.setFont (juce::Font (statusTypeface));
 
     for (const auto& row : ControlTable::controls())
         buildControl (row);

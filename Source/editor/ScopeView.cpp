@@ -50,8 +50,6 @@ void Varnoktemp24AudioProcessorEditor::colourFrequencyView()
     for (const auto& [id, colour] : colours)
         if (frequencyView.findColour (id) != colour)
             frequencyView.setColour (id, colour);
-
-    frequencyView.setFont (juce::Font (statusTypeface));
 }
 
 juce::PopupMenu Varnoktemp24AudioProcessorEditor::makeScopeViewMenu()

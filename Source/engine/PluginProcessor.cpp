@@ -114,9 +114,7 @@ void Varnoktemp24AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&
 
 BandMode Varnoktemp24AudioProcessor::requestedBandMode() const noexcept
 {
-    static_assert ((int) BandMode::linearPhase == 2);
-    const auto index = (int) bandModeValue->load (std::memory_order_relaxed);
-    return (BandMode) juce::jlimit (0, 2, index);
+    return bandModeFromIndex ((int) bandModeValue->load (std::memory_order_relaxed));
 }
 
 int Varnoktemp24AudioProcessor::currentLatency() const noexcept
@@ -200,10 +198,10 @@ StereoChain::Settings Varnoktemp24AudioProcessor::chainSettings (const BlockValu
 
     s.pan = block.pan;
 
-    s.bands.mode = (BandMode) juce::jlimit (0, 2, values.bandmode);
+    // Laid out (spacing, Nyquist) by the section itself.
+    s.bands.mode = bandModeFromIndex (values.bandmode);
     s.bands.crossovers = { values.xover1, values.xover2, values.xover3 };
     s.bands.widths = { values.bandw1, values.bandw2, values.bandw3, values.bandw4 };
-    s.bands = BandWidthSection::clampedToLayout (s.bands, hostSampleRate);
     return s;
 }
 

@@ -24,6 +24,23 @@ namespace
         return {};
     }
 
+    // A one-pixel stand-in at a point of the editor, for the pointer to aim at; clicks pass
+    // through it to whatever lies below.
+    struct Spot : public juce::Component
+    {
+        Spot (Varnoktemp24AudioProcessorEditor& e, juce::Point<int> at)
+            : editor (e)
+        {
+            setBounds (juce::Rectangle<int> (1, 1).withPosition (at));
+            setInterceptsMouseClicks (false, false);
+            editor.addChildComponent (this);
+        }
+
+        ~Spot() override { editor.removeChildComponent (this); }
+
+        Varnoktemp24AudioProcessorEditor& editor;
+    };
+
     juce::PopupMenu::Item* itemNamed (juce::PopupMenu& menu, const juce::String& text)
     {
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
@@ -115,13 +132,12 @@ TEST_F (EditorTest, TheScopeAreasMenuChoosesTheViewAndTheBandMode)
         const auto spot = freeSpotOf (e, target);
         ASSERT_TRUE (spot.has_value());
 
-        juce::Component point;
-        point.setBounds (juce::Rectangle<int> (1, 1).withPosition (*spot));
-        e.addChildComponent (point);
-        point.setInterceptsMouseClicks (false, false);
-        host.rightPressOn (point);
-        host.release (point);
-        e.removeChildComponent (&point);
+        {
+            Spot point (e, *spot);
+            host.rightPressOn (point);
+            host.release (point);
+        }
+
         runMessageLoop (20);
 
         EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << (view == View::vectorScope ? "scope" : "view");
@@ -137,16 +153,12 @@ TEST_F (EditorTest, TheStatusLineReadsTheViewUnderThePointer)
     PointerHost host (e);
 
     // Inside the plot, where the view has figures to tell.
-    const auto spot = freeSpotOf (e, e.frequencyView, [&e] (juce::Point<int> p)
-    {
+    const auto spot = freeSpotOf (e, e.frequencyView, [&e] (juce::Point<int> p) {
         return e.frequencyView.getPlotArea().contains (e.frequencyView.getLocalPoint (&e, p).toFloat());
     });
     ASSERT_TRUE (spot.has_value());
 
-    juce::Component point;
-    point.setBounds (juce::Rectangle<int> (1, 1).withPosition (*spot));
-    e.addChildComponent (point);
-    point.setInterceptsMouseClicks (false, false);
+    Spot point (e, *spot);
     host.movePointerTo (point);
 
     e.refreshFromProcessor();
@@ -159,5 +171,4 @@ TEST_F (EditorTest, TheStatusLineReadsTheViewUnderThePointer)
     EXPECT_FALSE (e.frequencyView.isMouseOverOrDragging (false));
     e.refreshFromProcessor();
     EXPECT_TRUE (e.statusHints.empty()) << (e.statusHints.empty() ? juce::String() : e.statusHints.front().text);
-    e.removeChildComponent (&point);
 }

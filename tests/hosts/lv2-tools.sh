@@ -24,31 +24,9 @@ for setting in "width 0.5" "midside 1" "sidevol 1.6"; do
     "$render" "$work/in.wav" "$work/$name.render.wav" --set "$symbol=$value" > "$work/$name.render.log" 2>&1 \
         || { echo "FAIL calvetra-render --set $symbol=$value"; cat "$work/$name.render.log"; failures=$((failures + 1)); continue; }
     # Every sample: nothing may glide in from the defaults at the start.
-    report=$(python3 - "$work/$name.lv2.wav" "$work/$name.render.wav" <<'PY'
-import struct, sys
-
-def floats(path):
-    data = open(path, "rb").read()
-    pos, fmt, samples = 12, None, None
-    while pos + 8 <= len(data):
-        cid, size = data[pos:pos + 4], struct.unpack("<I", data[pos + 4:pos + 8])[0]
-        body = data[pos + 8:pos + 8 + size]
-        if cid == b"fmt ":
-            fmt = struct.unpack("<HHIIHH", body[:16])
-        elif cid == b"data":
-            samples = struct.unpack("<%df" % (len(body) // 4), body)
-        pos += 8 + size + (size & 1)
-    assert fmt is not None and fmt[5] == 32 and samples is not None, path
-    return samples
-
-a, b = floats(sys.argv[1]), floats(sys.argv[2])
-n = min(len(a), len(b))
-diff = max(abs(x - y) for x, y in zip(a[:n], b[:n]))
-print("frames %d %d max-difference %.3g" % (len(a) // 2, len(b) // 2, diff))
-PY
-)
+    report=$(python3 "$(dirname "$0")/compare-wav.py" "$work/$name.lv2.wav" "$work/$name.render.wav")
     echo "     $setting: $report"
-    read -r _ framesA framesB _ diff <<< "$report"
+    read -r _ framesA framesB _ diff _ <<< "$report"
     check "lv2apply keeps the file's length ($framesA frames)" test "$framesA" = "$framesB"
     check "lv2apply -c $symbol $value sounds as calvetra-render --set $symbol=$value (max difference $diff)" \
         python3 -c "import sys; sys.exit(0 if float('$diff') <= 1e-6 else 1)"

@@ -196,23 +196,13 @@ TEST (AnalysisTool, FailuresExitAsARenderDoes)
     const auto in = scratch.file ("in.wav");
     ASSERT_TRUE (writeAudioFile (in, makeStereoSines (rate, 0.5), rate, 16));
 
-    struct Row { juce::StringArray args; int exitCode; };
-    const Row rows[] = {
+    expectEachRefusedInOneLine ({
         { { "--analyze", scratch.file ("missing.wav").getFullPathName() }, 1 },
         { { "--analyze", in.getFullPathName(), "--plot", scratch.file ("no/such/folder/p.png").getFullPathName() }, 1 },
         { { "--analyze", in.getFullPathName(), "--plot", scratch.file ("p.jpg").getFullPathName() }, 1 },
         { { "--analyze", in.getFullPathName(), "--json", "--preset", "x.varnokST" }, 2 },
         { { in.getFullPathName(), scratch.file ("o.wav").getFullPathName(), "--json" }, 2 },
-    };
-
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE (row.args.joinIntoString (" ").toStdString());
-        const auto run = runRenderTool (row.args);
-        EXPECT_EQ (run.exitCode, row.exitCode);
-        EXPECT_TRUE (run.output.startsWith ("calvetra-render: ")) << run.output;
-        EXPECT_EQ (run.output.trimEnd().indexOfChar ('\n'), -1) << run.output;
-    }
+    });
 
     EXPECT_EQ (scratch.fileNames(), juce::StringArray { "in.wav" });
 }

@@ -216,27 +216,12 @@ TEST (FrequencyAnalysis, TheBandsPictureIsRefusedAsThePlotIs)
     const auto in = folder.file ("in.wav");
     ASSERT_TRUE (writeAudioFile (in, test::makeStereoSine (rate, 0.5, 440.0, 0.5f, 0.5f, 0.0), rate, 32));
 
-    struct Row
-    {
-        juce::StringArray args;
-        int exitCode;
-    };
-
-    const Row rows[] = {
+    expectEachRefusedInOneLine ({
         { { in.getFullPathName(), folder.file ("o.wav").getFullPathName(), "--bands", folder.file ("b.png").getFullPathName() }, 2 },
         { { "--analyze", in.getFullPathName(), "--bands" }, 2 },
         { { "--analyze", in.getFullPathName(), "--bands", folder.file ("b.jpg").getFullPathName() }, 1 },
         { { "--analyze", in.getFullPathName(), "--bands", folder.file ("no/such/b.png").getFullPathName() }, 1 },
-    };
-
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE (row.args.joinIntoString (" ").toStdString());
-        const auto run = runRenderTool (row.args);
-        EXPECT_EQ (run.exitCode, row.exitCode);
-        EXPECT_TRUE (run.output.startsWith ("calvetra-render: ")) << run.output;
-        EXPECT_EQ (run.output.trimEnd().indexOfChar ('\n'), -1) << run.output;
-    }
+    });
 
     EXPECT_EQ (folder.fileNames(), juce::StringArray { "in.wav" });
 }

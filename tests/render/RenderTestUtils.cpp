@@ -1,5 +1,7 @@
 #include "RenderTestUtils.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
@@ -102,6 +104,18 @@ float bestCorrelation (const float* a, const float* b, int numSamples, int maxLa
     }
 
     return best;
+}
+
+void expectEachRefusedInOneLine (const std::vector<RefusedRun>& runs)
+{
+    for (const auto& refused : runs)
+    {
+        SCOPED_TRACE (refused.args.joinIntoString (" ").toStdString());
+        const auto run = runRenderTool (refused.args);
+        EXPECT_EQ (run.exitCode, refused.exitCode);
+        EXPECT_TRUE (run.output.startsWith ("calvetra-render: ")) << run.output;
+        EXPECT_EQ (run.output.trimEnd().indexOfChar ('\n'), -1) << run.output;
+    }
 }
 
 ToolRun runRenderTool (const juce::StringArray& args, bool wantStdErr)

@@ -55,12 +55,22 @@ ToolRun runRenderToolWithStackLimit (const juce::StringArray& args, int stackKiB
 // so a reader that trusts a size it is told cannot pass by having the memory to spare.
 ToolRun runRenderToolWithMemoryLimit (const juce::StringArray& args, int memoryKiB);
 
+// A command line the renderer must refuse, and the exit status it must refuse it with.
+struct RefusedRun
+{
+    juce::StringArray args;
+    int exitCode;
+};
+
+// Each run ends with its status and says why in one line of its own, "calvetra-render: ...".
+void expectEachRefusedInOneLine (const std::vector<RefusedRun>& runs);
+
 // The renderer started in the background, stderr to a file, so a test can signal it.
 class BackgroundRender
 {
 public:
     BackgroundRender (const juce::StringArray& args, const juce::File& stderrFile);
-    ~BackgroundRender();                        // kills it if still running
+    ~BackgroundRender(); // kills it if still running
 
     bool started() const { return pid > 0; }
     void sendSignal (int signalNumber);

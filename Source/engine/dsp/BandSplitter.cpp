@@ -47,7 +47,7 @@ namespace
         return Lanes::of (a, b);
     }
 
-    /** SvfState::tick rearranged: the factor of two of the trapezoidal integrators is taken
+    /** The section of SvfCoefficients rearranged: the factor of two of the trapezoidal integrators is taken
         into the coefficients (p = 2 a1 - 1, q = 2 a2, r = 2 a3) and the first integrator is kept
         at sqrt2 times its value (q1 = sqrt2 q, q2 = q / sqrt2), so that the crossover's all-pass,
         x - 2 sqrt2 * band-pass, is x - (ic1 + next ic1) with no multiply. The same filter in

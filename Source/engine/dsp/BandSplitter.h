@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/dsp/LinkwitzRileyCrossover.h"
+#include "engine/dsp/SvfCoefficients.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -12,6 +12,13 @@ enum class BandMode
     linearPhase = 2
 };
 
+/** The mode a parameter's whole number names; anything outside 0..2 is off. */
+inline BandMode bandModeFromIndex (int index) noexcept
+{
+    return index == 1 ? BandMode::zeroLatency : index == 2 ? BandMode::linearPhase
+                                                           : BandMode::off;
+}
+
 struct BandSettings
 {
     BandMode mode = BandMode::off;

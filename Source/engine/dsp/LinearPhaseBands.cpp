@@ -39,7 +39,8 @@ public:
     void run() override
     {
         // Polled rather than woken: waking a thread would mean taking a lock on the audio thread.
-        // Quickly while crossovers move, backing off to 20 ms while nothing changes.
+        // Quickly while crossovers move, backing off to 100 ms while nothing changes (every
+        // instance has one, linear phase or not: idle, it must cost next to nothing).
         int idleWait = 1;
 
         while (! threadShouldExit())
@@ -51,7 +52,7 @@ public:
             else
             {
                 wait (idleWait);
-                idleWait = juce::jmin (20, idleWait * 2);
+                idleWait = juce::jmin (100, idleWait * 2);
             }
         }
     }

@@ -8,10 +8,10 @@
 
 #include "lv2/wrapper/Lv2MessageLoop.h"
 
-class Varnoktemp24AudioProcessor;
-
 #include <atomic>
 #include <vector>
+
+class Varnoktemp24AudioProcessor;
 
 /** One plug-in instance as an LV2 host sees it: the processor behind the ports of
     Lv2PortLayout.
